@@ -1,0 +1,3 @@
+#include "UClientAtualiz.h"
+
+TfrmAtualizaClientes* frmAtualizaClientes = nullptr;

@@ -1,0 +1,3 @@
+#include "UClientCadas.h"
+
+TfrmCadastroClientes* frmCadastroClientes = nullptr;

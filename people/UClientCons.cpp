@@ -1,0 +1,3 @@
+#include "UClientCons.h"
+
+TfrmConsultaCliente* frmConsultaCliente = nullptr;

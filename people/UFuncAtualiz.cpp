@@ -1,0 +1,3 @@
+#include "UFuncAtualiz.h"
+
+TfrmAtualizaFuncionario* frmAtualizaFuncionario = nullptr;

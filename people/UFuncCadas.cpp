@@ -1,0 +1,3 @@
+#include "UFuncCadas.h"
+
+TfrmCadastroFuncionario* frmCadastroFuncionario = nullptr;

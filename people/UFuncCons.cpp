@@ -1,0 +1,3 @@
+#include "UFuncCons.h"
+
+TfrmConsultaFuncionario* frmConsultaFuncionario = nullptr;

@@ -1,0 +1,3 @@
+#include "UProdAltPrec.h"
+
+TfrmAlterarPreco* frmAlterarPreco = nullptr;

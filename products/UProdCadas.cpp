@@ -1,0 +1,3 @@
+#include "UProdCadas.h"
+
+TfrmCadastroProduto* frmCadastroProduto = nullptr;

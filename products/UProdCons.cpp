@@ -1,0 +1,3 @@
+#include "UProdCons.h"
+
+TfrmConsultaProduto* frmConsultaProduto = nullptr;

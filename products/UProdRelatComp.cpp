@@ -1,0 +1,3 @@
+#include "UProdRelatComp.h"
+
+TfrmRelatorioCompra* frmRelatorioCompra = nullptr;

@@ -1,0 +1,3 @@
+#include "UProdRelatFunc.h"
+
+TfrmImprimirFuncionario* frmImprimirFuncionario = nullptr;
