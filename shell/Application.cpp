@@ -238,7 +238,15 @@ void TApplication::AddForm(TForm* form)
         m_mainForm = form;
     else
         form->setParent(m_mainForm, Qt::Dialog);
-    form->CreateFromDescription();
+    try {
+        form->CreateFromDescription();
+    } catch (...) {
+        m_forms.removeOne(form);
+        if (m_mainForm == form)
+            m_mainForm = nullptr;
+        form->setParent(nullptr);
+        throw;
+    }
 }
 
 void TApplication::StartupFailed(const std::exception& e)
@@ -250,11 +258,6 @@ void TApplication::StartupFailed(const std::exception& e)
         address = ex->Address();
     }
     const QString message = QString::fromUtf8(e.what());
-    // The window that failed is taken out; those created before it go with the process.
-    TForm* failed = m_forms.isEmpty() ? nullptr : m_forms.takeLast();
-    if (failed == m_mainForm)
-        m_mainForm = nullptr;
-    delete failed;
     ShowErrorBox(nullptr, QStringLiteral("Application Error"),
                  StartupErrorText(kind, m_moduleName, address, message));
     Shutdown();

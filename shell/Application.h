@@ -64,9 +64,14 @@ public:
             AddForm(form);
         } catch (const std::exception& e) {
             reference = nullptr;
+            delete form;
             StartupFailed(e);
         }
     }
+
+    // Takes a window created by the caller into the application, as CreateForm
+    // does: the first becomes the main window. Raises the creation's error.
+    void AddForm(TForm* form);
 
     // Shows the main window and runs the message loop until a quit request;
     // then takes every window down and returns the exit code.
@@ -115,7 +120,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AddForm(TForm* form);
     [[noreturn]] void StartupFailed(const std::exception& e);
     void ShowErrorBox(QWidget* parent, const QString& title, const QString& text);
     void ShowMainForm();

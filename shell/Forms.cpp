@@ -340,7 +340,6 @@ int TForm::ShowModal()
     m_closingWhileActive = false;
 
     show();
-    raise();
     activateWindow();
     if (!focusWidget()) {
         const QList<QWidget*> cycle = TabCycle();
@@ -393,16 +392,14 @@ void TForm::resizeEvent(QResizeEvent* event)
     PlaceMenu();
     if (m_scroll)
         m_scroll->setGeometry(rect());
-}
-
-void TForm::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && m_borderStyle == bsSingle && m_maximizable &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        // A fixed-border window that can be maximised returns to its own size
-        // when restored.
-        resize(minimumSize());
+    if (m_borderStyle == bsSingle && m_maximizable && isVisible() && size() != minimumSize()) {
+        // A fixed-border window that can be maximised takes any other size only
+        // while maximised: a drag on its frame is undone.
+        QMetaObject::invokeMethod(this, [this] {
+            if (isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+                size() != minimumSize())
+                resize(minimumSize());
+        }, Qt::QueuedConnection);
     }
 }
 
