@@ -1,1 +1,405 @@
 #include "EditMask.h"
+
+#include <algorithm>
+
+TMaskSpec TMaskSpec::Parse(const QString& mask)
+{
+    TMaskSpec spec;
+    const qsizetype n = mask.size();
+    const qsizetype tail = std::max<qsizetype>(0, n - 4);
+    const QChar sep = QLatin1Char(';');
+
+    const qsizetype last = mask.lastIndexOf(sep);
+    if (last < tail) {
+        spec.pattern = mask;
+        return spec;
+    }
+    qsizetype first = -1;
+    for (qsizetype i = last - 1; i >= tail; --i) {
+        if (mask.at(i) == sep) {
+            first = i;
+            break;
+        }
+    }
+    QString flag;
+    QString blank;
+    if (first >= 0) {
+        spec.pattern = mask.left(first);
+        flag = mask.mid(first + 1, last - first - 1);
+        blank = mask.mid(last + 1);
+    } else {
+        spec.pattern = mask.left(last);
+        flag = mask.mid(last + 1);
+    }
+    spec.saveLiterals = flag != QLatin1String("0");
+    if (!blank.isEmpty())
+        spec.blank = blank.at(0);
+    return spec;
+}
+
+QChar TEditMask::DateSeparatorOf(const QLocale& locale)
+{
+    const QChar fallback = QLatin1Char('/');
+    if (locale.language() == QLocale::C)
+        return fallback;
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && !c.isLetterOrNumber() && !c.isSpace())
+            return c;
+    }
+    return fallback;
+}
+
+TEditMask::TEditMask(const QString& mask, QChar dateSeparator)
+{
+    SetMask(mask, dateSeparator);
+}
+
+void TEditMask::SetMask(const QString& mask, QChar dateSeparator)
+{
+    m_spec = TMaskSpec::Parse(mask);
+    m_separator = dateSeparator;
+    m_digit.assign(static_cast<size_t>(m_spec.pattern.size()), false);
+    for (qsizetype i = 0; i < m_spec.pattern.size(); ++i)
+        m_digit[static_cast<size_t>(i)] = m_spec.pattern.at(i) == kDigit;
+    m_display = EmptyDisplay();
+    m_restore = m_display;
+    m_edited = false;
+    Place(0);
+}
+
+void TEditMask::SetDateSeparator(QChar separator)
+{
+    m_separator = separator;
+}
+
+QString TEditMask::EmptyDisplay() const
+{
+    QString d = m_spec.pattern;
+    for (qsizetype i = 0; i < d.size(); ++i) {
+        if (m_digit[static_cast<size_t>(i)])
+            d[i] = m_spec.blank;
+        else if (d.at(i) == kDateSeparator)
+            d[i] = m_separator;
+    }
+    return d;
+}
+
+QString TEditMask::Value() const
+{
+    QString v;
+    v.reserve(m_display.size());
+    for (int i = 0; i < Length(); ++i) {
+        const QChar c = m_display.at(i);
+        if (IsDigitPosition(i))
+            v += c == m_spec.blank ? QLatin1Char(' ') : c;
+        else if (m_spec.saveLiterals)
+            v += c;
+    }
+    return v;
+}
+
+int TEditMask::SelStart() const
+{
+    return std::min({m_anchor, m_caret, Length()});
+}
+
+int TEditMask::SelLength() const
+{
+    const int lo = std::min(m_anchor, m_caret);
+    if (lo >= Length())
+        return 0;
+    const int hi = std::min(std::max(m_anchor, m_caret) + 1, Length());
+    return hi - lo;
+}
+
+void TEditMask::Normalize()
+{
+    const int n = Length();
+    m_anchor = std::clamp(m_anchor, 0, n);
+    m_caret = std::clamp(m_caret, 0, n);
+    const int len = SelLength();
+    if (len == 0)
+        m_anchor = m_caret = n;
+    else if (len == 1)
+        m_anchor = m_caret = SelStart();
+}
+
+int TEditMask::Position() const
+{
+    return m_anchor == m_caret ? m_caret : SelStart();
+}
+
+int TEditMask::NextDigit(int pos) const
+{
+    for (int i = std::max(pos + 1, 0); i < Length(); ++i)
+        if (m_digit[static_cast<size_t>(i)])
+            return i;
+    return Length();
+}
+
+int TEditMask::PrevDigit(int pos) const
+{
+    for (int i = std::min(pos, Length()) - 1; i >= 0; --i)
+        if (m_digit[static_cast<size_t>(i)])
+            return i;
+    return -1;
+}
+
+int TEditMask::FirstDigitFrom(int pos) const
+{
+    return NextDigit(pos - 1);
+}
+
+int TEditMask::FirstLiteralAfter(int pos) const
+{
+    for (int i = std::max(pos + 1, 0); i < Length(); ++i)
+        if (!m_digit[static_cast<size_t>(i)])
+            return i;
+    return Length();
+}
+
+TEditMask::Result TEditMask::SetText(QStringView value)
+{
+    Result r;
+    QString d = EmptyDisplay();
+    if (!m_spec.saveLiterals) {
+        // The value holds only the digit positions, in order.
+        qsizetype j = 0;
+        for (int i = 0; i < Length() && j < value.size(); ++i) {
+            if (!IsDigitPosition(i))
+                continue;
+            const QChar c = value.at(j++);
+            d[i] = IsAsciiDigit(c) ? c : m_spec.blank;
+        }
+    } else if (value.size() == Length()) {
+        // A value as this field gives it: digit positions map one to one and the
+        // literals stay the pattern's.
+        for (int i = 0; i < Length(); ++i)
+            if (IsDigitPosition(i) && IsAsciiDigit(value.at(i)))
+                d[i] = value.at(i);
+    } else {
+        Fit(d, 0, value);
+    }
+    if (d == m_display)
+        return r;
+    m_display = d;
+    m_restore = d;
+    m_edited = false;
+    Place(0);
+    r.changed = true;
+    return r;
+}
+
+void TEditMask::Enter()
+{
+    m_restore = m_display;
+    m_edited = false;
+}
+
+void TEditMask::SelectAll()
+{
+    m_anchor = 0;
+    m_caret = Length();
+    Normalize();
+}
+
+void TEditMask::HighlightAt(int pos)
+{
+    Place(std::clamp(pos, 0, Length()));
+}
+
+void TEditMask::ExtendTo(int pos)
+{
+    m_caret = std::clamp(pos, 0, Length());
+    Normalize();
+}
+
+void TEditMask::Blank(int i, Result& r)
+{
+    m_edited = true;
+    if (IsDigitPosition(i) && m_display.at(i) != m_spec.blank) {
+        m_display[i] = m_spec.blank;
+        r.changed = true;
+    }
+}
+
+void TEditMask::Write(int i, QChar c, Result& r)
+{
+    m_edited = true;
+    if (m_display.at(i) != c) {
+        m_display[i] = c;
+        r.changed = true;
+    }
+}
+
+bool TEditMask::BlankHighlight(Result& r)
+{
+    const int len = SelLength();
+    if (len <= 1)
+        return false;
+    const int start = SelStart();
+    for (int i = start; i < start + len; ++i)
+        Blank(i, r);
+    Place(FirstDigitFrom(start));
+    return true;
+}
+
+TEditMask::Result TEditMask::Type(QChar c)
+{
+    Result r;
+    if (!IsMasked())
+        return r;
+    BlankHighlight(r);
+    const int p = Position();
+    if (p >= Length())
+        return r;  // at the end: nothing more goes in
+    if (IsLiteral(p)) {
+        // A highlighted literal is written over with itself; the character is
+        // dropped and the caret goes on to the next digit position.
+        m_edited = true;
+        Place(NextDigit(p));
+        return r;
+    }
+    if (IsAsciiDigit(c)) {
+        Write(p, c, r);
+        Place(NextDigit(p));
+        return r;
+    }
+    // The next literal typed at a digit position jumps past that literal.
+    const int literal = FirstLiteralAfter(p);
+    if (literal < Length() && m_display.at(literal) == c) {
+        Place(literal + 1);
+        return r;
+    }
+    r.beeped = true;
+    return r;
+}
+
+TEditMask::Result TEditMask::TypeText(QStringView text)
+{
+    Result r;
+    for (const QChar c : text) {
+        if (SelLength() == 0)
+            break;  // at the end every further character is ignored
+        const Result one = Type(c);
+        r.beeped |= one.beeped;
+        r.changed |= one.changed;
+    }
+    return r;
+}
+
+TEditMask::Result TEditMask::Press(Key key, bool shift)
+{
+    Result r;
+    if (!IsMasked())
+        return r;
+    int target = m_caret;
+    switch (key) {
+    case Key::Left: {
+        const int q = PrevDigit(m_caret);
+        if (q >= 0)
+            target = q;
+        break;
+    }
+    case Key::Right:
+        target = NextDigit(m_caret);
+        break;
+    case Key::Home:
+        target = 0;
+        break;
+    case Key::End:
+        target = Length();
+        break;
+    case Key::Up:
+    case Key::Down:
+    case Key::Enter:
+        // Up and Down do nothing; Enter runs the completeness check, which the
+        // patterns always pass.
+        return r;
+    case Key::Backspace: {
+        if (BlankHighlight(r))
+            return r;
+        const int q = PrevDigit(Position());
+        if (q >= 0) {
+            Blank(q, r);
+            Place(q);
+        }
+        return r;
+    }
+    case Key::Delete:
+        if (!BlankHighlight(r) && IsDigitPosition(Position()))
+            Blank(Position(), r);
+        return r;
+    case Key::Escape:
+        if (m_edited) {
+            r.changed = m_display != m_restore;
+            m_display = m_restore;
+            m_edited = false;
+        }
+        return r;
+    }
+    if (shift) {
+        m_caret = target;
+        Normalize();
+    } else {
+        Place(target);
+    }
+    return r;
+}
+
+int TEditMask::Fit(QString& display, int from, QStringView text) const
+{
+    // Each step fills or passes one position, so only as much of `text` as the
+    // pattern can hold is ever looked at.
+    int pos = std::max(from, 0);
+    qsizetype i = 0;
+    while (pos < Length() && i < text.size()) {
+        if (IsLiteral(pos)) {
+            // A literal in the text is taken as it stands; a missing one is put in.
+            if (text.at(i) == display.at(pos))
+                ++i;
+        } else {
+            const QChar c = text.at(i++);
+            display[pos] = IsAsciiDigit(c) ? c : m_spec.blank;
+        }
+        ++pos;
+    }
+    return pos;
+}
+
+TEditMask::Result TEditMask::Paste(QStringView text)
+{
+    Result r;
+    if (!IsMasked() || text.isEmpty())
+        return r;
+    const int from = SelStart();
+    if (from >= Length())
+        return r;
+    const QString before = m_display;
+    BlankHighlight(r);
+    const int end = Fit(m_display, from, text);
+    r.changed = m_display != before;
+    Place(FirstDigitFrom(end));
+    m_restore = m_display;
+    m_edited = false;
+    return r;
+}
+
+TEditMask::Result TEditMask::Cut(QString* copied)
+{
+    Result r;
+    const QString text = SelectedText();
+    if (copied)
+        *copied = text;
+    if (text.isEmpty())
+        return r;
+    if (!BlankHighlight(r))
+        Blank(Position(), r);
+    return r;
+}

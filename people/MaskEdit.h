@@ -1,7 +1,20 @@
 // The entry field of the person windows, with an optional input mask.
+//
+// With a mask every key, click, paste, cut and input-method commit goes through
+// TEditMask (EditMask.h) and the line edit only shows its display and
+// highlight; without one the field is an ordinary line edit in insert mode with
+// no length limit. Either kind can have its tab stop off and its drag mode
+// automatic.
 #pragma once
 
+#include "EditMask.h"
+
 #include <QLineEdit>
+#include <QLocale>
+
+#include <functional>
+
+class QMenu;
 
 class TMaskEdit : public QLineEdit {
     Q_OBJECT
@@ -12,12 +25,17 @@ class TMaskEdit : public QLineEdit {
     Q_PROPERTY(QString DragMode READ DragMode WRITE SetDragMode)
 public:
     explicit TMaskEdit(QWidget* parent = nullptr);
+    ~TMaskEdit() override;
 
     QString EditMask() const { return m_editMask; }
     void SetEditMask(const QString& mask);
-    int MaxLength() const { return m_maxLength; }
+    // A masked field's maximum is always its pattern's length; 0 means none.
+    int MaxLength() const;
     void SetMaxLength(int length);
+    // The field's value: for a masked field the display with unfilled
+    // positions as spaces.
     QString Text() const;
+    // Setting the empty text clears the field.
     void SetText(const QString& text);
     bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool on);
@@ -28,11 +46,64 @@ public:
     // whole text.
     Q_INVOKABLE void SetFocus();
 
+    bool IsMasked() const { return m_mask.IsMasked(); }
+    // The mask's state: display, highlight, Escape's memory.
+    const TEditMask& Mask() const { return m_mask; }
+    // True from an automatic-mode press until its release (or until the drag is
+    // found to have been cancelled).
+    bool Dragging() const { return m_dragging; }
+
+    // The context menu for the field as it is now; the caller owns it.
+    QMenu* CreateContextMenu();
+
+    // The date separator of the regional settings: read at start-up and again
+    // when the settings change.
+    static QChar SystemDateSeparator();
+    static void ReadSystemDateSeparator();
+    // Where the regional settings are read from (the system's by default).
+    using LocaleSource = std::function<QLocale()>;
+    static void SetLocaleSource(LocaleSource source);
+    // How a refused key sounds (the system beep by default).
+    using BeepHook = std::function<void()>;
+    static void SetBeepHook(BeepHook hook);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void ApplyFocusPolicy();
+    void ApplyLengthLimit();
+    // Shows the mask's display and highlight in the line edit.
+    void ShowState();
+    // Beeps when the operation refused something, then shows the new state.
+    void Apply(const TEditMask::Result& result);
+    static void Beep();
+    // The character under a point of the field, or the text's length past its end.
+    int CharAt(const QPoint& pos);
+    bool MaskedKey(QKeyEvent* event);
+    void MaskedPaste();
+    void MaskedCut();
+    void MaskedCopy();
+    void TextChangedOutside(const QString& text);
+    void StartDrag();
+    void EndDrag();
 
     QString m_editMask;
+    TEditMask m_mask;
     int m_maxLength = 0;
     bool m_tabStop = true;
     bool m_dragAutomatic = false;
+    bool m_dragging = false;
+    bool m_selecting = false;
+    bool m_updating = false;
 };
