@@ -99,7 +99,7 @@ public:
     {
 #ifdef LOJA_XCB
         auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11)
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
             return;
         m_connection = x11->connection();
         m_protocols = Atom("WM_PROTOCOLS");
@@ -234,6 +234,11 @@ QFont TApplication::FormFont(const QString& name, int height) const
 void TApplication::AddForm(TForm* form)
 {
     m_forms << form;
+    connect(form, &QObject::destroyed, this, [this, form] {
+        m_forms.removeOne(form);
+        if (m_mainForm == form)
+            m_mainForm = nullptr;
+    });
     if (!m_mainForm)
         m_mainForm = form;
     else
@@ -241,6 +246,7 @@ void TApplication::AddForm(TForm* form)
     try {
         form->CreateFromDescription();
     } catch (...) {
+        disconnect(form, &QObject::destroyed, this, nullptr);
         m_forms.removeOne(form);
         if (m_mainForm == form)
             m_mainForm = nullptr;
