@@ -1,4 +1,4 @@
-// The customer registration window.
+// The customer registration window: a new customer is typed in here. Every showing starts with the fields cleared and the caret in the name.
 #pragma once
 
 #include "Forms.h"
@@ -8,6 +8,10 @@ class TfrmCadastroClientes : public TForm, public Ui::TfrmCadastroClientes {
     Q_OBJECT
 public:
     using TForm::TForm;
+
+public slots:
+    void FormActivate(QObject* Sender);
+    void btLimparClick(QObject* Sender);
 
 protected:
     void LoadDescription() override { setupUi(this); }

@@ -1,4 +1,4 @@
-// The customer lookup window.
+// The customer lookup window, from which the customer update window opens. Every showing starts with the fields cleared and the caret in the code.
 #pragma once
 
 #include "Forms.h"
@@ -8,6 +8,11 @@ class TfrmConsultaCliente : public TForm, public Ui::TfrmConsultaCliente {
     Q_OBJECT
 public:
     using TForm::TForm;
+
+public slots:
+    void FormActivate(QObject* Sender);
+    void btLimparClick(QObject* Sender);
+    void BitBtn1Click(QObject* Sender);
 
 protected:
     void LoadDescription() override { setupUi(this); }

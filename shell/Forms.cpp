@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -332,8 +333,12 @@ int TForm::ShowModal()
             const QMargins m = FrameMargins();
             resize(m_outerSize.width() - m.left() - m.right(), m_outerSize.height() - m.top() - m.bottom());
         }
-        if (m_position == poScreenCenter)
+        if (m_position == poScreenCenter) {
             CentreOnScreen();
+            // The frame's real extent is known once the window system has
+            // framed the window; the place is then corrected once.
+            m_centrePending = true;
+        }
     }
     m_shownBefore = true;
     ModalResult = mrNone;
@@ -353,6 +358,7 @@ int TForm::ShowModal()
     if (isVisible() && !Application->Terminated())
         loop.exec(QEventLoop::DialogExec);
     m_loop = nullptr;
+    m_centrePending = false;
 
     const bool reactivate = m_closingWhileActive;
     if (isVisible())
@@ -366,6 +372,23 @@ void TForm::EndModal()
 {
     if (m_loop)
         m_loop->exit(mrCancel);
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!m_centrePending || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    if (frame.size() == size())
+        return;
+    m_centrePending = false;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        const QPoint place(std::max(0, (s.width() - frame.width()) / 2), std::max(0, (s.height() - frame.height()) / 2));
+        if (frame.topLeft() != place)
+            move(place);
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -92,6 +92,7 @@ protected:
     // Creates the controls from the window description (the generated setupUi).
     virtual void LoadDescription() = 0;
 
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -116,6 +117,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     TNotifyEvent m_onActivate;
     bool m_shownBefore = false;
+    bool m_centrePending = false;
     bool m_closingWhileActive = false;
     QEventLoop* m_loop = nullptr;
 };
