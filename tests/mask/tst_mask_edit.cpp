@@ -197,19 +197,31 @@ private slots:
     void clickHighlightsCharacterUnderPointer_data()
     {
         QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("width");
         QTest::addColumn<int>("index");
         for (int i = 0; i < 16; ++i)
-            QTest::addRow("telephone %d", i) << "emTel" << i;
+            QTest::addRow("telephone %d", i) << "emTel" << 0 << i;
         for (int i = 0; i < 9; ++i)
-            QTest::addRow("RG %d (tab stop off)", i) << "emRG" << i;
+            QTest::addRow("RG %d (tab stop off)", i) << "emRG" << 0 << i;
+        // As narrow as on the person windows: the text is scrolled.
+        for (int i = 0; i < 9; ++i)
+            QTest::addRow("narrow RG %d", i) << "emRG" << 40 << i;
     }
     void clickHighlightsCharacterUnderPointer()
     {
         QFETCH(QString, field);
+        QFETCH(int, width);
         QFETCH(int, index);
         auto* f = form->findChild<TMaskEdit*>(field);
+        if (width > 0)
+            f->resize(width, f->height());
         f->SetText(QStringLiteral("(119) 555 - 1234"));
-        ClickChar(f, index);
+        f->SetFocus();
+        QTest::qWait(1);
+        const QPoint centre = CharCentre(f, index);
+        if (centre.x() < 3 || centre.x() > f->width() - 3)
+            QSKIP("scrolled out of sight");
+        Click(f, centre);
         QVERIFY(f->hasFocus());
         QCOMPARE(f->selectionStart(), index);
         QCOMPARE(Selected(f), f->text().mid(index, 1));
