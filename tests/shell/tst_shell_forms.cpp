@@ -405,6 +405,7 @@ private slots:
             QCOMPARE(outer.left(), std::max(0, (screen.width() - outer.width()) / 2));
             QCOMPARE(outer.top(), std::max(0, (screen.height() - outer.height()) / 2));
             centred->move(5, 7);
+            QTRY_COMPARE(centred->frameGeometry().topLeft(), QPoint(5, 7));
         });
         InModal(centred, [&] { QCOMPARE(centred->pos(), QPoint(5, 7)); });
     }
