@@ -313,7 +313,8 @@ void TForm::CentreOnScreen()
     const QMargins m = FrameMargins();
     const int outerW = width() + m.left() + m.right();
     const int outerH = height() + m.top() + m.bottom();
-    move(std::max(0, (s.width() - outerW) / 2), std::max(0, (s.height() - outerH) / 2));
+    m_centredAt = QPoint(std::max(0, (s.width() - outerW) / 2), std::max(0, (s.height() - outerH) / 2));
+    move(m_centredAt);
 }
 
 int TForm::ShowModal()
@@ -383,12 +384,14 @@ void TForm::moveEvent(QMoveEvent* event)
     if (frame.size() == size())
         return;
     m_centrePending = false;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const QPoint place(std::max(0, (s.width() - frame.width()) / 2), std::max(0, (s.height() - frame.height()) / 2));
-        if (frame.topLeft() != place)
-            move(place);
-    }
+    // Only a window still where it was put is corrected, never one the user moved.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || frame.topLeft() != m_centredAt)
+        return;
+    const QRect s = screen->geometry();
+    const QPoint place(std::max(0, (s.width() - frame.width()) / 2), std::max(0, (s.height() - frame.height()) / 2));
+    if (place != m_centredAt)
+        move(place);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

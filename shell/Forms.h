@@ -118,6 +118,7 @@ private:
     TNotifyEvent m_onActivate;
     bool m_shownBefore = false;
     bool m_centrePending = false;
+    QPoint m_centredAt;
     bool m_closingWhileActive = false;
     QEventLoop* m_loop = nullptr;
 };
