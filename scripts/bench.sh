@@ -34,8 +34,8 @@ run() {
 }
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'),"\
-     "load average at start $(cut -d' ' -f1-3 /proc/loadavg); Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"\
-     "; build: Release (-O3), $build; commit $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . 2>/dev/null || echo ' with uncommitted changes')"
+     "load average at start $(cut -d' ' -f1-3 /proc/loadavg); Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6);"\
+     "build: Release (-O3), $build; commit $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . 2>/dev/null || echo ' with uncommitted changes')"
 
 run "$build/bench/startup/bench_startup_driver" --runs "$startup_runs" --warmup 3 \
   loja="$build/loja" plain="$build/bench/startup/bench_startup_bare"
@@ -45,6 +45,49 @@ run env QT_QPA_PLATFORM=xcb DISPLAY="$x_display" "$build/bench/modal/bench_modal
 
 run env QT_QPA_PLATFORM=offscreen "$build/bench/keys/bench_keys" "$key_rounds" "$key_dates"
 run env QT_QPA_PLATFORM=xcb DISPLAY="$x_display" "$build/bench/keys/bench_keys" "$key_rounds" "$key_dates"
+
+# Instruction counts (valgrind's callgrind): repeatable where the machine's load
+# makes times wander. Each figure is the difference between a long and a short
+# run, divided by the extra work, so start-up and warm-up cancel out.
+instructions() {  # instructions OUT-FILE COMMAND...
+  valgrind --tool=callgrind --callgrind-out-file="$1" "${@:2}" >/dev/null 2>&1
+  sed -n 's/^totals: //p' "$1"
+}
+per_unit() {  # per_unit SHORT LONG EXTRA-UNITS
+  echo $((($2 - $1) / $3))
+}
+if command -v valgrind >/dev/null; then
+  cg=$(mktemp -d /tmp/loja-bench-cg.XXXXXX)
+  trap 'rm -f "$log"; rm -rf "$cg"; xsession_stop' EXIT INT TERM
+  echo
+  echo "Instruction counts (callgrind):"
+  for side in program plain; do
+    a=$(QT_QPA_PLATFORM=offscreen instructions "$cg/m1" "$build/bench/modal/bench_modal" --child $side drawn 100)
+    b=$(QT_QPA_PLATFORM=offscreen instructions "$cg/m2" "$build/bench/modal/bench_modal" --child $side drawn 500)
+    declare "modal_$side=$(per_unit "$a" "$b" 400)"
+  done
+  for side in program qt; do
+    a=$(QT_QPA_PLATFORM=offscreen instructions "$cg/k1" "$build/bench/keys/bench_keys" 1 20 $side)
+    b=$(QT_QPA_PLATFORM=offscreen instructions "$cg/k2" "$build/bench/keys/bench_keys" 1 100 $side)
+    declare "keys_$side=$(per_unit "$a" "$b" $((80 * 8)))"
+  done
+  # Start-up: one launch of each under callgrind, shown and closed by the driver.
+  for p in loja bare; do
+    exe=$build/loja
+    [ $p = bare ] && exe=$build/bench/startup/bench_startup_bare
+    printf '#!/bin/sh\nexec valgrind --tool=callgrind --callgrind-out-file=%s %s 2>/dev/null\n' "$cg/s-$p" "$exe" >"$cg/run-$p"
+    chmod +x "$cg/run-$p"
+  done
+  "$build/bench/startup/bench_startup_driver" --runs 1 --warmup 0 loja="$cg/run-loja" plain="$cg/run-bare" >/dev/null
+  start_loja=$(sed -n 's/^totals: //p' "$cg/s-loja")
+  start_bare=$(sed -n 's/^totals: //p' "$cg/s-bare")
+  {
+    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+    echo "INFO|Start-up, instructions from launch to end|$((start_loja / 1000)) k|$((start_bare / 1000)) k|$(ratio "$start_loja" "$start_bare") ×"
+    echo "INFO|Modal open-and-close cycle, closed once drawn (offscreen), instructions per cycle|$((modal_program / 1000)) k|$((modal_plain / 1000)) k|$(ratio "$modal_program" "$modal_plain") ×"
+    echo "INFO|One digit key in a masked date field, with repaint (offscreen), instructions per key, clearing included|$((keys_program / 1000)) k|$((keys_qt / 1000)) k|$(ratio "$keys_program" "$keys_qt") ×"
+  } | tee -a "$log" | sed 's/^INFO|/  /; s/|/: /; s/|/ against /; s/|/, ratio /'
+fi
 
 if [ -x "$build/bench/paste/bench_paste" ]; then
   echo

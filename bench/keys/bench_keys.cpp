@@ -6,7 +6,9 @@
 // The two fields take turns in blocks. Each key is timed from its press until
 // its release has been handled, and again once the repaint it asked for is done.
 //
-// Run: bench_keys [rounds] [dates per block]   (offscreen unless QT_QPA_PLATFORM is set)
+// Run: bench_keys [rounds] [dates per block] [program|qt]   (offscreen unless
+// QT_QPA_PLATFORM is set). With a third argument only that field is typed into
+// and nothing is printed: for counting instructions with callgrind.
 #include "../common/Figures.h"
 
 #include "MaskEdit.h"
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -127,6 +130,14 @@ int main(int argc, char** argv)
 
     Side program{masked, [masked] { masked->SetText(QString()); }, {}, {}};
     Side qt{plain, [plain] { plain->clear(); }, {}, {}};
+
+    if (argc > 3) {
+        Side& only = std::strcmp(argv[3], "program") == 0 ? program : qt;
+        for (int r = 0; r < rounds; ++r)
+            if (!TypeBlock(only, dates, false))
+                return 1;
+        return 0;
+    }
 
     // A warm-up block each, then the blocks alternate, swapping which goes first.
     if (!TypeBlock(program, 50, false) || !TypeBlock(qt, 50, false))

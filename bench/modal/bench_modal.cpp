@@ -106,6 +106,7 @@ void Measure(QWidget* window, bool whenDrawn, int cycles, Show show)
         }
     }
     std::printf("paints %.3f\n", double(closer.paints) / (cycles + kWarmup));
+    std::printf("widgets %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
     Print("call", call);
     Print("cycle", whole);
 }
@@ -161,7 +162,7 @@ int main(int argc, char** argv)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
 
     struct Side {
-        std::vector<double> call, cycle, roundMedians, paints;
+        std::vector<double> call, cycle, roundMedians, paints, widgets;
     };
     // [mode][side]: mode 0 closes at once, 1 once drawn; side 0 the program, 1 plain Qt.
     Side sides[2][2];
@@ -179,6 +180,8 @@ int main(int argc, char** argv)
                 s.roundMedians.push_back(bench::Median(cycle) / 1000.0);
                 const auto paints = bench::ReadSamples(out, "paints");
                 s.paints.push_back(paints.empty() ? 0 : paints[0]);
+                const auto widgets = bench::ReadSamples(out, "widgets");
+                s.widgets.push_back(widgets.empty() ? 0 : widgets[0]);
             }
         }
     }
@@ -205,6 +208,8 @@ int main(int argc, char** argv)
                     bench::Quantile(sides[mode][0].roundMedians, 0), bench::Quantile(sides[mode][0].roundMedians, 1),
                     bench::Quantile(sides[mode][1].roundMedians, 0), bench::Quantile(sides[mode][1].roundMedians, 1));
     }
+    std::printf("  widgets in the application: program %.0f, plain %.0f\n", bench::Median(sides[0][0].widgets),
+                bench::Median(sides[0][1].widgets));
     for (int mode = 1; mode >= 0; --mode) {
         const double pm = bench::Median(us(sides[mode][0].cycle)), bm = bench::Median(us(sides[mode][1].cycle));
         char m[64], b[64], what[128];

@@ -256,6 +256,14 @@ int main(int argc, char** argv)
                     1.15);
     bench::TableRow("Start-up, peak memory (median max RSS)", mr, br, bench::Median(m.rss) / bench::Median(b.rss),
                     1.10);
+    // Each round's two launches ran back to back: the ratio within a round is
+    // less touched by the machine's load drifting than the ratio of medians.
+    std::vector<double> paired;
+    for (size_t i = 0; i < m.wall.size() && i < b.wall.size(); ++i)
+        paired.push_back(m.wall[i] / b.wall[i]);
+    std::printf("  launch to end, ratio within each round: median %.3f (IQR %.3f–%.3f)\n", bench::Median(paired),
+                bench::Quantile(paired, 0.25), bench::Quantile(paired, 0.75));
+    std::printf("INFO|Start-up, launch to end, median of the per-round ratios|||%.3f ×\n", bench::Median(paired));
     std::printf("INFO|Start-up, launch to window mapped (median)|%s|%s|%.3f ×\n", mm, bm,
                 bench::Median(m.map) / bench::Median(b.map));
     std::printf("INFO|Start-up, CPU user+sys (median)|%.1f ms|%.1f ms|%.3f ×\n", bench::Median(m.cpu),
