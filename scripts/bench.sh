@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 
-startup_runs=40 modal_rounds=8 modal_cycles=300 key_rounds=20 key_dates=250
+startup_runs=100 modal_rounds=8 modal_cycles=300 key_rounds=20 key_dates=250
 if [ "${1:-}" = --quick ]; then
   startup_runs=10 modal_rounds=2 modal_cycles=100 key_rounds=4 key_dates=100
 fi
@@ -61,10 +61,10 @@ if command -v valgrind >/dev/null; then
   trap 'rm -f "$log"; rm -rf "$cg"; xsession_stop' EXIT INT TERM
   echo
   echo "Instruction counts (callgrind):"
-  for side in program plain; do
+  for side in program plain plain-reactivating; do
     a=$(QT_QPA_PLATFORM=offscreen instructions "$cg/m1" "$build/bench/modal/bench_modal" --child $side drawn 100)
     b=$(QT_QPA_PLATFORM=offscreen instructions "$cg/m2" "$build/bench/modal/bench_modal" --child $side drawn 500)
-    declare "modal_$side=$(per_unit "$a" "$b" 400)"
+    declare "modal_${side//-/_}=$(per_unit "$a" "$b" 400)"
   done
   for side in program qt; do
     a=$(QT_QPA_PLATFORM=offscreen instructions "$cg/k1" "$build/bench/keys/bench_keys" 1 20 $side)
@@ -85,6 +85,7 @@ if command -v valgrind >/dev/null; then
     ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
     echo "INFO|Start-up, instructions from launch to end|$((start_loja / 1000)) k|$((start_bare / 1000)) k|$(ratio "$start_loja" "$start_bare") ×"
     echo "INFO|Modal open-and-close cycle, closed once drawn (offscreen), instructions per cycle|$((modal_program / 1000)) k|$((modal_plain / 1000)) k|$(ratio "$modal_program" "$modal_plain") ×"
+    echo "INFO|Modal cycle, closed once drawn (offscreen), instructions per cycle, against a QDialog whose main window is activated again after it|$((modal_program / 1000)) k|$((modal_plain_reactivating / 1000)) k|$(ratio "$modal_program" "$modal_plain_reactivating") ×"
     echo "INFO|One digit key in a masked date field, with repaint (offscreen), instructions per key, clearing included|$((keys_program / 1000)) k|$((keys_qt / 1000)) k|$(ratio "$keys_program" "$keys_qt") ×"
   } | tee -a "$log" | sed 's/^INFO|/  /; s/|/: /; s/|/ against /; s/|/, ratio /'
 fi

@@ -8,7 +8,10 @@
 // the events it left behind are processed.
 //
 // The two run in separate processes (the program needs its own application
-// object), which this executable starts alternately, several rounds each.
+// object), which this executable starts alternately, several rounds each. A third
+// process shows the plain dialog and then activates its main window again, as
+// the program does on closing a window and as a window manager does on a real
+// display (the offscreen platform leaves no window active).
 //
 // Run: bench_modal [rounds] [cycles per round]   (offscreen unless QT_QPA_PLATFORM is set)
 #include "../common/Figures.h"
@@ -124,7 +127,7 @@ int ChildProgram(int argc, char** argv, bool whenDrawn, int cycles)
     return 0;
 }
 
-int ChildPlain(int argc, char** argv, bool whenDrawn, int cycles)
+int ChildPlain(int argc, char** argv, bool whenDrawn, bool reactivate, int cycles)
 {
     QApplication app(argc, argv);
     QMainWindow main;
@@ -138,7 +141,14 @@ int ChildPlain(int argc, char** argv, bool whenDrawn, int cycles)
     QDialog dialog(&main);
     dialog.setWindowTitle(QStringLiteral("Cadastro de Produtos"));
     dialog.setFixedSize(472, 289);
-    Measure(&dialog, whenDrawn, cycles, [&dialog] { dialog.exec(); });
+    // With `reactivate`, the main window is activated again once the dialog has
+    // closed, as the program does and as a window manager does for a plain
+    // dialog; the offscreen platform does not.
+    Measure(&dialog, whenDrawn, cycles, [&dialog, &main, reactivate] {
+        dialog.exec();
+        if (reactivate)
+            main.activateWindow();
+    });
     if (dialog.isVisible() || QApplication::activeModalWidget())
         return 3;
     return 0;
@@ -154,8 +164,9 @@ int main(int argc, char** argv)
         const bool whenDrawn = std::strcmp(argv[3], "drawn") == 0;
         const int cycles = std::atoi(argv[4]);
         int n = 1;
-        return std::strcmp(argv[2], "program") == 0 ? ChildProgram(n, argv, whenDrawn, cycles)
-                                                    : ChildPlain(n, argv, whenDrawn, cycles);
+        if (std::strcmp(argv[2], "program") == 0)
+            return ChildProgram(n, argv, whenDrawn, cycles);
+        return ChildPlain(n, argv, whenDrawn, std::strcmp(argv[2], "plain-reactivating") == 0, cycles);
     }
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 8;
     const int cycles = argc > 2 ? std::atoi(argv[2]) : 300;
@@ -164,13 +175,16 @@ int main(int argc, char** argv)
     struct Side {
         std::vector<double> call, cycle, roundMedians, paints, widgets;
     };
-    // [mode][side]: mode 0 closes at once, 1 once drawn; side 0 the program, 1 plain Qt.
-    Side sides[2][2];
+    // [mode][side]: mode 0 closes at once, 1 once drawn; side 0 the program, 1
+    // plain Qt, 2 plain Qt with the main window activated again after the dialog.
+    constexpr int kSides = 3;
+    const char* sideArg[kSides] = {"program", "plain", "plain-reactivating"};
+    Side sides[2][kSides];
     for (int r = 0; r < rounds; ++r) {
         for (int mode = 0; mode < 2; ++mode) {
-            for (int k = 0; k < 2; ++k) {
-                const int side = (k + r) & 1;
-                const std::string out = bench::RunSelf({"--child", side == 0 ? "program" : "plain",
+            for (int k = 0; k < kSides; ++k) {
+                const int side = (k + r) % kSides;
+                const std::string out = bench::RunSelf({"--child", sideArg[side],
                                                         mode == 0 ? "at-once" : "drawn", std::to_string(cycles)});
                 Side& s = sides[mode][side];
                 auto call = bench::ReadSamples(out, "call");
@@ -196,17 +210,20 @@ int main(int argc, char** argv)
     std::printf("  %-58s %-40s %-40s %s\n", "", "call until it returns", "cycle (call + events it left)",
                 "paints/cycle");
     const char* modeName[2] = {"closed at once", "closed once drawn"};
-    const char* sideName[2] = {"TForm::ShowModal (frmCadastroProduto)", "QDialog::exec (plain)"};
+    const char* sideName[kSides] = {"TForm::ShowModal (frmCadastroProduto)", "QDialog::exec (plain)",
+                                    "QDialog::exec + main re-activated"};
     for (int mode = 0; mode < 2; ++mode) {
-        for (int side = 0; side < 2; ++side) {
+        for (int side = 0; side < kSides; ++side) {
             const Side& s = sides[mode][side];
             std::printf("  %-58s %-40s %-40s %.2f\n", (std::string(sideName[side]) + ", " + modeName[mode]).c_str(),
                         bench::Describe(bench::Summarise(us(s.call)), "µs", 1).c_str(),
                         bench::Describe(bench::Summarise(us(s.cycle)), "µs", 1).c_str(), bench::Median(s.paints));
         }
-        std::printf("  %-58s program %.1f–%.1f µs, plain %.1f–%.1f µs\n", "  per-round medians of the cycle:",
-                    bench::Quantile(sides[mode][0].roundMedians, 0), bench::Quantile(sides[mode][0].roundMedians, 1),
-                    bench::Quantile(sides[mode][1].roundMedians, 0), bench::Quantile(sides[mode][1].roundMedians, 1));
+        std::printf("  %-58s program %.1f–%.1f µs, plain %.1f–%.1f µs, re-activating %.1f–%.1f µs\n",
+                    "  per-round medians of the cycle:", bench::Quantile(sides[mode][0].roundMedians, 0),
+                    bench::Quantile(sides[mode][0].roundMedians, 1), bench::Quantile(sides[mode][1].roundMedians, 0),
+                    bench::Quantile(sides[mode][1].roundMedians, 1), bench::Quantile(sides[mode][2].roundMedians, 0),
+                    bench::Quantile(sides[mode][2].roundMedians, 1));
     }
     std::printf("  widgets in the application: program %.0f, plain %.0f\n", bench::Median(sides[0][0].widgets),
                 bench::Median(sides[0][1].widgets));
@@ -217,6 +234,12 @@ int main(int argc, char** argv)
         std::snprintf(b, sizeof b, "%.1f µs", bm);
         std::snprintf(what, sizeof what, "Modal open-and-close cycle, %s (%s)", modeName[mode], platform.constData());
         bench::TableRow(what, m, b, pm / bm, 1.2);
+    }
+    {
+        const double pm = bench::Median(us(sides[1][0].cycle)), rm = bench::Median(us(sides[1][2].cycle));
+        std::printf("INFO|Modal cycle, closed once drawn (%s), against a QDialog whose main window is activated "
+                    "again after it|%.1f µs|%.1f µs|%.3f ×\n",
+                    platform.constData(), pm, rm, pm / rm);
     }
     return 0;
 }
