@@ -15,7 +15,12 @@ if [ "${1:-}" = --quick ]; then
 fi
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release
+# Only the program and the benchmarks are built: a test that does not compile
+# does not stop the benchmarks.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+targets=(loja bench_startup_bare bench_startup_driver bench_modal bench_keys)
+if cmake --build "$build" --target help | grep -q '^bench_paste:'; then targets+=(bench_paste); fi
+cmake --build "$build" --target "${targets[@]}"
 
 source "$root/scripts/xsession.sh"
 xsession_start 1024x768 96
@@ -47,30 +52,28 @@ run env QT_QPA_PLATFORM=offscreen "$build/bench/keys/bench_keys" "$key_rounds" "
 run env QT_QPA_PLATFORM=xcb DISPLAY="$x_display" "$build/bench/keys/bench_keys" "$key_rounds" "$key_dates"
 
 # Instruction counts (valgrind's callgrind): repeatable where the machine's load
-# makes times wander. Each figure is the difference between a long and a short
-# run, divided by the extra work, so start-up and warm-up cancel out.
-instructions() {  # instructions OUT-FILE COMMAND...
-  valgrind --tool=callgrind --callgrind-out-file="$1" "${@:2}" >/dev/null 2>&1
-  sed -n 's/^totals: //p' "$1"
-}
-per_unit() {  # per_unit SHORT LONG EXTRA-UNITS
-  echo $((($2 - $1) / $3))
+# makes times wander. Only the measured loop is counted (callgrind's
+# --toggle-collect on the function that runs it), divided by its cycles or keys.
+counted() {  # counted FUNCTION-PATTERN DIVISOR COMMAND...
+  valgrind --tool=callgrind --collect-atstart=no "--toggle-collect=$1" --callgrind-out-file="$cg/out" \
+    "${@:3}" >/dev/null 2>&1
+  echo $(($(sed -n 's/^totals: //p' "$cg/out") / $2))
 }
 if command -v valgrind >/dev/null; then
   cg=$(mktemp -d /tmp/loja-bench-cg.XXXXXX)
   trap 'rm -f "$log"; rm -rf "$cg"; xsession_stop' EXIT INT TERM
   echo
   echo "Instruction counts (callgrind):"
+  export QT_QPA_PLATFORM=offscreen
   for side in program plain plain-reactivating; do
-    a=$(QT_QPA_PLATFORM=offscreen instructions "$cg/m1" "$build/bench/modal/bench_modal" --child $side drawn 100)
-    b=$(QT_QPA_PLATFORM=offscreen instructions "$cg/m2" "$build/bench/modal/bench_modal" --child $side drawn 500)
-    declare "modal_${side//-/_}=$(per_unit "$a" "$b" 400)"
+    # 300 cycles after 50 of warming up, all counted.
+    declare "modal_${side//-/_}=$(counted '*MeasureCycles*' 350 "$build/bench/modal/bench_modal" --child $side drawn 300)"
   done
   for side in program qt; do
-    a=$(QT_QPA_PLATFORM=offscreen instructions "$cg/k1" "$build/bench/keys/bench_keys" 1 20 $side)
-    b=$(QT_QPA_PLATFORM=offscreen instructions "$cg/k2" "$build/bench/keys/bench_keys" 1 100 $side)
-    declare "keys_$side=$(per_unit "$a" "$b" $((80 * 8)))"
+    # 100 dates of 8 keys; the untimed clearing between dates is counted too.
+    declare "keys_$side=$(counted '*TypeBlock*' 800 "$build/bench/keys/bench_keys" 1 100 $side)"
   done
+  unset QT_QPA_PLATFORM
   # Start-up: one launch of each under callgrind, shown and closed by the driver.
   for p in loja bare; do
     exe=$build/loja

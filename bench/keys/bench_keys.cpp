@@ -68,8 +68,9 @@ struct Side {
     std::vector<double> handle, whole;
 };
 
-// Types `dates` dates into the field, clearing it before each.
-bool TypeBlock(Side& s, int dates, bool record)
+// Types `dates` dates into the field, clearing it before each. Kept out of line
+// so that callgrind can count its instructions alone (--toggle-collect='*TypeBlock*').
+[[gnu::noinline]] bool TypeBlock(Side& s, int dates, bool record)
 {
     Focus(s.field);
     for (int d = 0; d < dates; ++d) {

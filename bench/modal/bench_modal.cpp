@@ -90,8 +90,10 @@ void Settle(QWidget* w)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Kept out of line so that callgrind can count its instructions alone
+// (--toggle-collect='*MeasureCycles*').
 template <class Show>
-void Measure(QWidget* window, bool whenDrawn, int cycles, Show show)
+[[gnu::noinline]] void MeasureCycles(QWidget* window, bool whenDrawn, int cycles, Show show)
 {
     Closer closer(window, whenDrawn);
     std::vector<double> call, whole;
@@ -121,7 +123,7 @@ int ChildProgram(int argc, char** argv, bool whenDrawn, int cycles)
     CreateForms();
     Settle(frmPrincipal);
     TForm* form = frmCadastroProduto;
-    Measure(form, whenDrawn, cycles, [form] { form->ShowModal(); });
+    MeasureCycles(form, whenDrawn, cycles, [form] { form->ShowModal(); });
     if (form->isVisible() || QApplication::activeModalWidget())
         return 3;
     return 0;
@@ -144,7 +146,7 @@ int ChildPlain(int argc, char** argv, bool whenDrawn, bool reactivate, int cycle
     // With `reactivate`, the main window is activated again once the dialog has
     // closed, as the program does and as a window manager does for a plain
     // dialog; the offscreen platform does not.
-    Measure(&dialog, whenDrawn, cycles, [&dialog, &main, reactivate] {
+    MeasureCycles(&dialog, whenDrawn, cycles, [&dialog, &main, reactivate] {
         dialog.exec();
         if (reactivate)
             main.activateWindow();
