@@ -319,7 +319,7 @@ void TForm::CentreOnScreen()
 
 int TForm::ShowModal()
 {
-    if (isVisible() || !isEnabled() || m_loop)
+    if (isVisible() || !isEnabled())
         throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
 
     if (QWidget* grabber = QWidget::mouseGrabber())
@@ -353,12 +353,18 @@ int TForm::ShowModal()
             FocusControl(cycle.first());
     }
 
+    // A showing that was closed may not have returned yet when the window is
+    // shown again (its loop ends once control gets back to it): the new
+    // showing nests inside it.
     QEventLoop loop;
+    QEventLoop* const ending = m_loop;
     m_loop = &loop;
+    s_modalStack.append(this);
     m_onActivate(this);
     if (isVisible() && !Application->Terminated())
         loop.exec(QEventLoop::DialogExec);
-    m_loop = nullptr;
+    s_modalStack.removeOne(this);
+    m_loop = ending;
     m_centrePending = false;
 
     const bool reactivate = m_closingWhileActive;
@@ -408,8 +414,11 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && m_loop)
+    if (!event->spontaneous() && m_loop) {
+        // The showing ends here; the loop returns when control gets back to it.
+        s_modalStack.removeOne(this);
         m_loop->exit(mrCancel);
+    }
 }
 
 void TForm::resizeEvent(QResizeEvent* event)

@@ -51,6 +51,8 @@ public:
     // mrCancel, since no button of this program carries a result.
     int ShowModal();
     bool Modal() const { return m_loop != nullptr; }
+    // The windows now shown modally, the newest last.
+    static const QList<TForm*>& ModalStack() { return s_modalStack; }
     // Ends a modal showing at once with the cancel result (used on quit).
     void EndModal();
 
@@ -121,4 +123,5 @@ private:
     QPoint m_centredAt;
     bool m_closingWhileActive = false;
     QEventLoop* m_loop = nullptr;
+    static inline QList<TForm*> s_modalStack;
 };

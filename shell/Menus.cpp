@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 
+#include <QApplication>
 #include <QMenu>
 
 TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent)
@@ -24,9 +25,15 @@ void TMainMenu::Prepare()
 
 void TMainMenu::BindItem(TMenuItem* item, const TNotifyEvent& event)
 {
+    // The menu has closed by the time an item is triggered; the handler runs at
+    // once, and a window it shows modally blocks the menu until it closes.
     QObject::connect(item, &QAction::triggered, item, [item, event] {
-        // The handler runs from the message loop once the menu has closed, as
-        // the window system delivers a menu command.
-        QMetaObject::invokeMethod(item, [item, event] { event(item); }, Qt::QueuedConnection);
+        // While a modal window is open the menu's window is disabled as a whole:
+        // no command of it can run, however the request arrived.
+        const QWidget* modal = QApplication::activeModalWidget();
+        const auto* owner = qobject_cast<QWidget*>(item->parent());
+        if (modal && (!owner || owner->window() != modal))
+            return;
+        event(item);
     });
 }

@@ -150,22 +150,25 @@ private slots:
         bool waitingOpen = false;
         QStringList opened;
         QStringList problems;
-        QTimer driver;
-        driver.setInterval(5);
-        connect(&driver, &QTimer::timeout, this, [&] {
+        // Each tick arms the next before acting: a command returns only when its
+        // window closes, and the ticks go on inside that window's showing.
+        std::function<void()> tick;
+        const auto next = [&] { QTimer::singleShot(5, this, tick); };
+        tick = [&] {
             if (step == commands.size()) {
-                if (QApplication::activeWindow() == frmPrincipal && !QApplication::activeModalWidget()) {
-                    driver.stop();
+                if (QApplication::activeWindow() == frmPrincipal && !QApplication::activeModalWidget())
                     frmPrincipal->Sair1->trigger();
-                }
+                else
+                    next();
                 return;
             }
+            next();
             auto [command, window] = commands.at(step);
             if (!waitingOpen) {
                 if (QApplication::activeWindow() != frmPrincipal || QApplication::activeModalWidget())
                     return;
-                command->trigger();
                 waitingOpen = true;
+                command->trigger();
                 return;
             }
             if (QApplication::activeModalWidget() != window || QApplication::activeWindow() != window)
@@ -179,8 +182,8 @@ private slots:
             window->close();
             waitingOpen = false;
             ++step;
-        });
-        driver.start();
+        };
+        next();
         QCOMPARE(Application->Run(), 0);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QCOMPARE(opened.size(), commands.size());
