@@ -64,16 +64,25 @@ if command -v valgrind >/dev/null; then
   trap 'rm -f "$log"; rm -rf "$cg"; xsession_stop' EXIT INT TERM
   echo
   echo "Instruction counts (callgrind):"
-  export QT_QPA_PLATFORM=offscreen
-  for side in program plain plain-reactivating; do
-    # 300 cycles after 50 of warming up, all counted.
-    declare "modal_${side//-/_}=$(counted '*MeasureCycles*' 350 "$build/bench/modal/bench_modal" --child $side drawn 300)"
-  done
-  for side in program qt; do
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+  modal_row() {  # modal_row PLATFORM MODE CYCLES LABEL: the program against plain and re-activating plain
+    local p q r
+    p=$(QT_QPA_PLATFORM=$1 counted '*MeasureCycles*' $(($3 + 50)) "$build/bench/modal/bench_modal" --child program "$2" "$3")
+    q=$(QT_QPA_PLATFORM=$1 counted '*MeasureCycles*' $(($3 + 50)) "$build/bench/modal/bench_modal" --child plain "$2" "$3")
+    r=$(QT_QPA_PLATFORM=$1 counted '*MeasureCycles*' $(($3 + 50)) "$build/bench/modal/bench_modal" --child plain-reactivating "$2" "$3")
+    echo "INFO|Modal cycle, $4 ($1), instructions per cycle|$((p / 1000)) k|$((q / 1000)) k|$(ratio "$p" "$q") ×"
+    echo "INFO|Modal cycle, $4 ($1), instructions per cycle, against a QDialog whose main window is activated again after it|$((p / 1000)) k|$((r / 1000)) k|$(ratio "$p" "$r") ×"
+  }
+  {
+    # The cycles run after 50 of warming up; all are counted.
+    modal_row offscreen drawn 300 "closed once drawn"
+    modal_row xcb drawn 100 "closed once drawn"
+    modal_row xcb at-once 100 "closed at once"
     # 100 dates of 8 keys; the untimed clearing between dates is counted too.
-    declare "keys_$side=$(counted '*TypeBlock*' 800 "$build/bench/keys/bench_keys" 1 100 $side)"
-  done
-  unset QT_QPA_PLATFORM
+    k1=$(QT_QPA_PLATFORM=offscreen counted '*TypeBlock*' 800 "$build/bench/keys/bench_keys" 1 100 program)
+    k2=$(QT_QPA_PLATFORM=offscreen counted '*TypeBlock*' 800 "$build/bench/keys/bench_keys" 1 100 qt)
+    echo "INFO|One digit key in a masked date field, with repaint (offscreen), instructions per key, clearing included|$((k1 / 1000)) k|$((k2 / 1000)) k|$(ratio "$k1" "$k2") ×"
+  } | tee -a "$log" | sed 's/^INFO|/  /; s/|/: /; s/|/ against /; s/|/, ratio /'
   # Start-up: one launch of each under callgrind, shown and closed by the driver.
   for p in loja bare; do
     exe=$build/loja
@@ -84,13 +93,8 @@ if command -v valgrind >/dev/null; then
   "$build/bench/startup/bench_startup_driver" --runs 1 --warmup 0 loja="$cg/run-loja" plain="$cg/run-bare" >/dev/null
   start_loja=$(sed -n 's/^totals: //p' "$cg/s-loja")
   start_bare=$(sed -n 's/^totals: //p' "$cg/s-bare")
-  {
-    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-    echo "INFO|Start-up, instructions from launch to end|$((start_loja / 1000)) k|$((start_bare / 1000)) k|$(ratio "$start_loja" "$start_bare") ×"
-    echo "INFO|Modal open-and-close cycle, closed once drawn (offscreen), instructions per cycle|$((modal_program / 1000)) k|$((modal_plain / 1000)) k|$(ratio "$modal_program" "$modal_plain") ×"
-    echo "INFO|Modal cycle, closed once drawn (offscreen), instructions per cycle, against a QDialog whose main window is activated again after it|$((modal_program / 1000)) k|$((modal_plain_reactivating / 1000)) k|$(ratio "$modal_program" "$modal_plain_reactivating") ×"
-    echo "INFO|One digit key in a masked date field, with repaint (offscreen), instructions per key, clearing included|$((keys_program / 1000)) k|$((keys_qt / 1000)) k|$(ratio "$keys_program" "$keys_qt") ×"
-  } | tee -a "$log" | sed 's/^INFO|/  /; s/|/: /; s/|/ against /; s/|/, ratio /'
+  echo "INFO|Start-up, instructions from launch to end|$((start_loja / 1000)) k|$((start_bare / 1000)) k|$(ratio "$start_loja" "$start_bare") ×" |
+    tee -a "$log" | sed 's/^INFO|/  /; s/|/: /; s/|/ against /; s/|/, ratio /'
 fi
 
 if [ -x "$build/bench/paste/bench_paste" ]; then

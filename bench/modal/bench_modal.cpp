@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <cstring>
 #include <string>
 
@@ -79,6 +80,16 @@ void Print(const char* key, const std::vector<double>& v)
     std::printf("\n");
 }
 
+// The CPU time this process has used, user and system, in nanoseconds: on a
+// real display it leaves out the time spent waiting for the X server and the
+// window manager.
+double CpuNanoseconds()
+{
+    rusage ru = {};
+    getrusage(RUSAGE_SELF, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e9 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e3;
+}
+
 // Shows the window, lets the window system settle, and returns.
 void Settle(QWidget* w)
 {
@@ -97,6 +108,7 @@ template <class Show>
 {
     Closer closer(window, whenDrawn);
     std::vector<double> call, whole;
+    double cpuStart = 0;
     for (int i = -kWarmup; i < cycles; ++i) {
         QElapsedTimer t;
         t.start();
@@ -105,11 +117,14 @@ template <class Show>
         const qint64 a = t.nsecsElapsed();
         QCoreApplication::processEvents();
         const qint64 b = t.nsecsElapsed();
+        if (i == -1)
+            cpuStart = CpuNanoseconds();
         if (i >= 0) {
             call.push_back(double(a));
             whole.push_back(double(b));
         }
     }
+    std::printf("cpu %.0f\n", (CpuNanoseconds() - cpuStart) / cycles);
     std::printf("paints %.3f\n", double(closer.paints) / (cycles + kWarmup));
     std::printf("widgets %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
     Print("call", call);
@@ -175,7 +190,7 @@ int main(int argc, char** argv)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
 
     struct Side {
-        std::vector<double> call, cycle, roundMedians, paints, widgets;
+        std::vector<double> call, cycle, roundMedians, paints, widgets, cpu;
     };
     // [mode][side]: mode 0 closes at once, 1 once drawn; side 0 the program, 1
     // plain Qt, 2 plain Qt with the main window activated again after the dialog.
@@ -196,6 +211,8 @@ int main(int argc, char** argv)
                 s.roundMedians.push_back(bench::Median(cycle) / 1000.0);
                 const auto paints = bench::ReadSamples(out, "paints");
                 s.paints.push_back(paints.empty() ? 0 : paints[0]);
+                const auto cpu = bench::ReadSamples(out, "cpu");
+                s.cpu.push_back(cpu.empty() ? 0 : cpu[0] / 1000.0);
                 const auto widgets = bench::ReadSamples(out, "widgets");
                 s.widgets.push_back(widgets.empty() ? 0 : widgets[0]);
             }
@@ -209,17 +226,19 @@ int main(int argc, char** argv)
     std::printf("Modal open-and-close cycle (%s), %d rounds × %d cycles per side and way of closing, alternating "
                 "processes:\n",
                 platform.constData(), rounds, cycles);
-    std::printf("  %-58s %-40s %-40s %s\n", "", "call until it returns", "cycle (call + events it left)",
-                "paints/cycle");
+    std::printf("  %-58s %-40s %-40s %-14s %s\n", "", "call until it returns", "cycle (call + events it left)",
+                "CPU/cycle", "paints/cycle");
     const char* modeName[2] = {"closed at once", "closed once drawn"};
     const char* sideName[kSides] = {"TForm::ShowModal (frmCadastroProduto)", "QDialog::exec (plain)",
                                     "QDialog::exec + main re-activated"};
     for (int mode = 0; mode < 2; ++mode) {
         for (int side = 0; side < kSides; ++side) {
             const Side& s = sides[mode][side];
-            std::printf("  %-58s %-40s %-40s %.2f\n", (std::string(sideName[side]) + ", " + modeName[mode]).c_str(),
+            std::printf("  %-58s %-40s %-40s %6.1f µs      %.2f\n",
+                        (std::string(sideName[side]) + ", " + modeName[mode]).c_str(),
                         bench::Describe(bench::Summarise(us(s.call)), "µs", 1).c_str(),
-                        bench::Describe(bench::Summarise(us(s.cycle)), "µs", 1).c_str(), bench::Median(s.paints));
+                        bench::Describe(bench::Summarise(us(s.cycle)), "µs", 1).c_str(), bench::Median(s.cpu),
+                        bench::Median(s.paints));
         }
         std::printf("  %-58s program %.1f–%.1f µs, plain %.1f–%.1f µs, re-activating %.1f–%.1f µs\n",
                     "  per-round medians of the cycle:", bench::Quantile(sides[mode][0].roundMedians, 0),
@@ -236,6 +255,12 @@ int main(int argc, char** argv)
         std::snprintf(b, sizeof b, "%.1f µs", bm);
         std::snprintf(what, sizeof what, "Modal open-and-close cycle, %s (%s)", modeName[mode], platform.constData());
         bench::TableRow(what, m, b, pm / bm, 1.2);
+    }
+    for (int mode = 1; mode >= 0; --mode) {
+        const double pc = bench::Median(sides[mode][0].cpu), bc = bench::Median(sides[mode][1].cpu);
+        std::printf("INFO|Modal cycle, %s (%s), CPU time of the process per cycle (median of %d processes)|%.1f µs|%.1f "
+                    "µs|%.3f ×\n",
+                    modeName[mode], platform.constData(), rounds, pc, bc, pc / bc);
     }
     {
         const double pm = bench::Median(us(sides[1][0].cycle)), rm = bench::Median(us(sides[1][2].cycle));
