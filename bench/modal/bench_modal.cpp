@@ -27,9 +27,10 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <sys/resource.h>
 #include <cstring>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
