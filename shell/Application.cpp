@@ -173,6 +173,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareEnviron
     if (!fontFile.isEmpty() && QFileInfo::exists(fontFile))
         QFontDatabase::addApplicationFont(fontFile);
     ReadScreenDensity();
+    // Controls are created in the windows' font, so that none lays out its text
+    // twice, and the program's message boxes and menus speak in it too.
+    setFont(FormFont(QStringLiteral("MS Sans Serif"), -11));
 
     installEventFilter(this);
     m_signalWatcher = std::make_unique<SignalWatcher>(this);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -54,13 +55,20 @@ QString WithoutMarks(const QString& caption)
 
 TGlyph TGlyph::Load(const QString& name)
 {
+    // Several buttons show the same picture: it is read once.
+    const QString key = QStringLiteral("glyph:") + name;
+    TGlyph glyph;
+    if (QPixmapCache::find(key + QLatin1String(":normal"), &glyph.m_normal) &&
+        QPixmapCache::find(key + QLatin1String(":disabled"), &glyph.m_disabled))
+        return glyph;
     const QString path = QStringLiteral(":/pictures/%1.bmp").arg(name);
     QImage picture(path);
     if (picture.isNull() || picture.width() < 32 || picture.height() < 16)
         throw EReadError(QStringLiteral("Picture %1 not found").arg(name));
-    TGlyph glyph;
     glyph.m_normal = TransparentHalf(picture, 0);
     glyph.m_disabled = TransparentHalf(picture, 16);
+    QPixmapCache::insert(key + QLatin1String(":normal"), glyph.m_normal);
+    QPixmapCache::insert(key + QLatin1String(":disabled"), glyph.m_disabled);
     return glyph;
 }
 
