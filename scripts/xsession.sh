@@ -6,36 +6,55 @@
 xsession_pids=()
 
 xsession_start() {
-  local size=${1:-1024x768} dpi=${2:-96} n
-  for n in $(seq 90 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then break; fi
-  done
-  export DISPLAY=":$n"
+  local size=${1:-1024x768} dpi=${2:-96} n xvfb i ours=
+  trap xsession_stop EXIT INT TERM
   export XDG_RUNTIME_DIR
   XDG_RUNTIME_DIR=$(mktemp -d /tmp/loja-xdg.XXXXXX)
   chmod 700 "$XDG_RUNTIME_DIR"
-  Xvfb "$DISPLAY" -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp >/dev/null 2>&1 &
-  xsession_pids+=($!)
-  local i
-  for i in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
+  # Another session may take the same free-looking display at the same moment:
+  # the X server's lock file names the one that won, and the loser exits.
+  # -noreset: the server would otherwise reset, refusing connections for a
+  # moment, each time its last client leaves (the first xdpyinfo does).
+  for n in $(seq 90 190); do
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+    Xvfb ":$n" -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb=$!
+    xsession_pids+=("$xvfb")
+    for i in $(seq 1 200); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      if [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d ' \n')" = "$xvfb" ] &&
+         xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        ours=1
+        break
+      fi
+      sleep 0.05
+    done
+    if [ -n "$ours" ]; then break; fi
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    unset 'xsession_pids[-1]'
   done
-  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; return 1; }
+  [ -n "$ours" ] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$n"
   if [ "$dpi" != 96 ]; then echo "Xft.dpi: $dpi" | xrdb -merge; fi
   openbox --sm-disable >/dev/null 2>&1 &
   xsession_pids+=($!)
-  for i in $(seq 1 100); do
+  for i in $(seq 1 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
   done
-  trap xsession_stop EXIT INT TERM
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "openbox did not start on $DISPLAY" >&2; return 1; }
 }
 
 xsession_stop() {
-  local p
-  for p in "${xsession_pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${xsession_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  local p i
+  # The newest first: the X server goes last.
+  for ((i = ${#xsession_pids[@]} - 1; i >= 0; i--)); do
+    p=${xsession_pids[i]}
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
   xsession_pids=()
   [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
   return 0
