@@ -14,6 +14,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -91,11 +92,14 @@ private:
     QSocketNotifier* m_notifier = nullptr;
 };
 
-// A close request for the main window that arrives from the window system while
-// a modal window blocks it: the toolkit drops it, the program honours it.
-class TApplication::CloseWatcher : public QAbstractNativeEventFilter {
+// What the program takes from the X11 window system beyond what the toolkit
+// does: a close request for the main window while a modal window blocks it
+// (the toolkit drops it, the program honours it); a click into a blocked
+// window while the modal one is minimised (the modal window comes back); and
+// keeping secondary windows off the task bar.
+class TApplication::WindowSystem : public QAbstractNativeEventFilter {
 public:
-    explicit CloseWatcher(TApplication* app) : m_app(app)
+    explicit WindowSystem(TApplication* app) : m_app(app)
     {
 #ifdef LOJA_XCB
         auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
@@ -104,28 +108,83 @@ public:
         m_connection = x11->connection();
         m_protocols = Atom("WM_PROTOCOLS");
         m_delete = Atom("WM_DELETE_WINDOW");
+        m_state = Atom("_NET_WM_STATE");
+        m_skipTaskbar = Atom("_NET_WM_STATE_SKIP_TASKBAR");
+        static constexpr char kInput[] = "XInputExtension";
+        if (auto* input = xcb_query_extension_reply(
+                m_connection, xcb_query_extension(m_connection, sizeof kInput - 1, kInput), nullptr)) {
+            m_input = input->present ? input->major_opcode : 0;
+            free(input);
+        }
         app->installNativeEventFilter(this);
 #endif
     }
-    ~CloseWatcher() override
+    ~WindowSystem() override
     {
         if (m_connection)
             m_app->removeNativeEventFilter(this);
     }
 
+    // Asks the window manager to leave `window` off the task bar. (It is not
+    // made transient for the main window: window managers then minimise the
+    // main window together with it.)
+    void SkipTaskbar(QWidget* window)
+    {
+#ifdef LOJA_XCB
+        if (!m_connection)
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        if (!screen)
+            return;
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(window->winId());
+        event.type = m_state;
+        event.data.data32[0] = 1; // add
+        event.data.data32[1] = m_skipTaskbar;
+        event.data.data32[3] = 1; // asked by the application
+        xcb_send_event(m_connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+#else
+        Q_UNUSED(window);
+#endif
+    }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
 #ifdef LOJA_XCB
-        if (eventType != "xcb_generic_event_t")
+        if (eventType != "xcb_generic_event_t" || TForm::ModalStack().isEmpty())
             return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        const uint8_t type = event->response_type & 0x7f;
+        // A click into a window that the modal one blocks: the toolkit passes
+        // the focus on to the modal window but cannot bring it back from
+        // minimised; the program does. Pointer events come through the X input
+        // extension (its button press carries the window at byte 24) or, without
+        // it, as core events.
+        xcb_window_t pressed = XCB_NONE;
+        if (type == XCB_BUTTON_PRESS) {
+            pressed = reinterpret_cast<xcb_button_press_event_t*>(event)->event;
+        } else if (type == XCB_GE_GENERIC && m_input) {
+            const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            constexpr uint16_t kInputButtonPress = 4;
+            if (ge->extension == m_input && ge->event_type == kInputButtonPress)
+                std::memcpy(&pressed, reinterpret_cast<const char*>(event) + 24, sizeof pressed);
+        }
+        if (pressed != XCB_NONE) {
+            if (IsBlocked(pressed))
+                QMetaObject::invokeMethod(m_app, [] { TForm::BringBackModal(); }, Qt::QueuedConnection);
+            return false;
+        }
+        if (type != XCB_CLIENT_MESSAGE)
             return false;
         auto* cm = reinterpret_cast<xcb_client_message_event_t*>(event);
         TForm* main = m_app->MainForm();
-        if (!main || !QApplication::activeModalWidget() || cm->type != m_protocols ||
-            cm->data.data32[0] != m_delete || !main->testAttribute(Qt::WA_WState_Created) ||
-            cm->window != static_cast<xcb_window_t>(main->winId()))
+        if (!main || cm->type != m_protocols || cm->data.data32[0] != m_delete ||
+            !main->testAttribute(Qt::WA_WState_Created) || cm->window != static_cast<xcb_window_t>(main->winId()))
             return false;
         m_app->Terminate();
         return true;
@@ -138,6 +197,17 @@ public:
 
 private:
 #ifdef LOJA_XCB
+    // Whether `id` is the window of one of the program's windows that the
+    // newest modal window blocks.
+    bool IsBlocked(xcb_window_t id) const
+    {
+        for (TForm* form : m_app->Forms())
+            if (form != TForm::ModalStack().last() && form->isVisible() &&
+                form->testAttribute(Qt::WA_WState_Created) && static_cast<xcb_window_t>(form->winId()) == id)
+                return true;
+        return false;
+    }
+
     uint32_t Atom(const char* name)
     {
         auto cookie = xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(strlen(name)), name);
@@ -153,7 +223,16 @@ private:
     TApplication* m_app;
     uint32_t m_protocols = 0;
     uint32_t m_delete = 0;
+    uint32_t m_state = 0;
+    uint32_t m_skipTaskbar = 0;
+    uint8_t m_input = 0;
 };
+
+void TApplication::BelongToProgram(QWidget* window)
+{
+    if (m_windowSystem)
+        m_windowSystem->SkipTaskbar(window);
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareEnvironment(argc), argv)
 {
@@ -184,7 +263,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareEnviron
 TApplication::~TApplication()
 {
     Shutdown();
-    m_closeWatcher.reset();
+    m_windowSystem.reset();
     m_signalWatcher.reset();
     if (Application == this)
         Application = nullptr;
@@ -245,7 +324,7 @@ void TApplication::AddForm(TForm* form)
     if (!m_mainForm)
         m_mainForm = form;
     else
-        form->setParent(m_mainForm, Qt::Dialog);
+        form->setParent(m_mainForm, Qt::Window);
     try {
         form->CreateFromDescription();
     } catch (...) {
@@ -355,7 +434,7 @@ void TApplication::ShowMainForm()
 {
     if (!m_mainForm)
         return;
-    m_closeWatcher = std::make_unique<CloseWatcher>(this);
+    m_windowSystem = std::make_unique<WindowSystem>(this);
     ApplyLaunchShowState();
 }
 
@@ -408,7 +487,7 @@ void TApplication::Shutdown()
 {
     if (m_forms.isEmpty())
         return;
-    m_closeWatcher.reset();
+    m_windowSystem.reset();
     // No close notifications: every window is hidden, then destroyed in the
     // reverse order of creation, the main window last.
     for (TForm* form : std::as_const(m_forms))

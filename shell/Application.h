@@ -99,6 +99,10 @@ public:
     int ScaleDenominator() const { return m_scaleDen; }
     int ScreenDensity() const { return m_density; }
 
+    // Marks a secondary window, before it is first shown, as belonging to the
+    // program as a whole (the window system's group), not to another window.
+    void BelongToProgram(QWidget* window);
+
     // Shows an error raised by an event handler in the error box and carries on.
     void ShowException(const std::exception& e);
     // Runs `call` as the handling of one event: an error escaping it is shown
@@ -140,8 +144,8 @@ private:
     MessageBoxHook m_messageBoxHook;
     class SignalWatcher;
     std::unique_ptr<SignalWatcher> m_signalWatcher;
-    class CloseWatcher;
-    std::unique_ptr<CloseWatcher> m_closeWatcher;
+    class WindowSystem;
+    std::unique_ptr<WindowSystem> m_windowSystem;
 };
 
 extern TApplication* Application;

@@ -164,7 +164,7 @@ void TForm::ReadSettings()
             throw EReadError(QStringLiteral("Error reading %1.Menu: Invalid property value").arg(objectName()));
     }
 
-    Qt::WindowFlags flags = (isWindow() && parentWidget() ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (icons.contains(QLatin1String("biMinimize")))
         flags |= Qt::WindowMinimizeButtonHint;
@@ -346,6 +346,9 @@ int TForm::ShowModal()
     m_closingWhileActive = false;
 
     show();
+    // Marked on every showing: the toolkit drops the mark when it maps a window.
+    if (this != Application->MainForm())
+        Application->BelongToProgram(this);
     activateWindow();
     if (!focusWidget()) {
         const QList<QWidget*> cycle = TabCycle();
@@ -379,6 +382,18 @@ void TForm::EndModal()
 {
     if (m_loop)
         m_loop->exit(mrCancel);
+}
+
+void TForm::BringBackModal()
+{
+    if (s_modalStack.isEmpty())
+        return;
+    TForm* top = s_modalStack.last();
+    if (!top->isVisible())
+        return;
+    if (top->windowState() & Qt::WindowMinimized)
+        top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    top->activateWindow();
 }
 
 void TForm::moveEvent(QMoveEvent* event)

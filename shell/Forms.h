@@ -53,6 +53,9 @@ public:
     bool Modal() const { return m_loop != nullptr; }
     // The windows now shown modally, the newest last.
     static const QList<TForm*>& ModalStack() { return s_modalStack; }
+    // Brings the newest modal window back, from minimised too, and activates
+    // it: the user turned to a window that it blocks.
+    static void BringBackModal();
     // Ends a modal showing at once with the cancel result (used on quit).
     void EndModal();
 

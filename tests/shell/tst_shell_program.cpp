@@ -101,9 +101,9 @@ private slots:
             QCOMPARE(form->minimumSize(), form->maximumSize());
         QCOMPARE(form->font().pixelSize(), 11);
         QCOMPARE(QFontMetrics(form->font()).height(), 13);
-        // Secondary windows belong to the main window, so the desktop shows one
-        // entry for the program.
-        QCOMPARE(form->windowType() == Qt::Dialog, index > 0);
+        // Secondary windows belong to the main window, which takes them down.
+        QVERIFY(form->isWindow());
+        QCOMPARE(form->parentWidget(), index > 0 ? static_cast<QWidget*>(frmPrincipal) : nullptr);
     }
 
     void mainMenuBar()

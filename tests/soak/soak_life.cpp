@@ -43,8 +43,13 @@ private:
             return;
         Check();
         if (m_events >= m_budget) {
-            Note(QStringLiteral("budget spent: Sair"));
-            frmPrincipal->Sair1->trigger();
+            // The end: "&Sair" when the menu can be used, else a quit request
+            // as the end of the session sends it.
+            Note(QStringLiteral("budget spent: quit"));
+            if (TForm::ModalStack().isEmpty())
+                frmPrincipal->Sair1->trigger();
+            else
+                Application->Terminate();
             return;
         }
         // The next step is armed first: an event that opens a modal window
@@ -79,15 +84,64 @@ private:
         return w->title();
     }
 
+    // Events go in as the window system hands them over, one at a time, without
+    // running the event loop in between (the test library's helpers would, and
+    // a step would then start inside the one still acting).
+    static void Press(QWindow* w, bool down, int key, Qt::KeyboardModifiers mods, const QString& text = {})
+    {
+        qt_handleKeyEvent(w, down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
+    }
+
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QWindow* w = Target();
+        QPointer<QWindow> w = Target();
         Note(QStringLiteral("key %1 mods %2 to %3")
                  .arg(QKeySequence(key).toString())
                  .arg(int(mods), 0, 16)
                  .arg(Name(w)));
+        if (!w)
+            return;
+        char ascii = QTest::keyToAscii(Qt::Key(key));
+        if (ascii && (mods & Qt::ShiftModifier) && ascii >= 'a' && ascii <= 'z')
+            ascii = char(ascii - 'a' + 'A');
+        const QString text = ascii && !(mods & (Qt::ControlModifier | Qt::AltModifier)) ? QString(QLatin1Char(ascii))
+                                                                                         : QString();
+        if (mods & Qt::ShiftModifier)
+            Press(w, true, Qt::Key_Shift, Qt::ShiftModifier);
+        if (w && (mods & Qt::ControlModifier))
+            Press(w, true, Qt::Key_Control, mods & (Qt::ShiftModifier | Qt::ControlModifier));
+        if (w && (mods & Qt::AltModifier))
+            Press(w, true, Qt::Key_Alt, mods);
         if (w)
-            QTest::keyClick(w, Qt::Key(key), mods);
+            Press(w, true, key, mods, text);
+        // The press may have closed or replaced the window: the release goes to
+        // whichever has the keyboard now, as on a real desktop.
+        QWindow* r = w ? w.data() : Target();
+        if (!r)
+            return;
+        Press(r, false, key, mods, text);
+        if (mods & Qt::AltModifier)
+            Press(r, false, Qt::Key_Alt, mods);
+        if (mods & Qt::ControlModifier)
+            Press(r, false, Qt::Key_Control, mods & (Qt::ShiftModifier | Qt::ControlModifier));
+        if (mods & Qt::ShiftModifier)
+            Press(r, false, Qt::Key_Shift, Qt::ShiftModifier);
+    }
+
+    void Mouse(QWindow* w, const QPoint& at, Qt::MouseButton button, bool twice)
+    {
+        QPointer<QWindow> target = w;
+        const QPointF global = w->mapToGlobal(at);
+        for (int i = 0; i < (twice ? 2 : 1) && target; ++i) {
+            m_time += 20;
+            qt_handleMouseEvent(target, at, global, button, button, QEvent::MouseButtonPress, {}, m_time);
+            if (!target)
+                break;
+            m_time += 20;
+            qt_handleMouseEvent(target, at, global, {}, button, QEvent::MouseButtonRelease, {}, m_time);
+        }
+        // Far enough apart that the next click is not a double click.
+        m_time += 1000;
     }
 
     QString RandomText()
@@ -196,11 +250,11 @@ private:
         const int kind = Pick(20);
         Note(QStringLiteral("click %1 at %2,%3 in %4").arg(kind).arg(at.x()).arg(at.y()).arg(Name(w)));
         if (kind < 16)
-            QTest::mouseClick(w, Qt::LeftButton, {}, at);
+            Mouse(w, at, Qt::LeftButton, false);
         else if (kind < 19)
-            QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+            Mouse(w, at, Qt::LeftButton, true);
         else
-            QTest::mouseClick(w, Qt::RightButton, {}, at);
+            Mouse(w, at, Qt::RightButton, false);
     }
 
     void Clipboard()
@@ -320,6 +374,7 @@ private:
     int m_budget;
     int m_events = 0;
     bool m_endedByClose = false;
+    ulong m_time = 1000;
     QList<TForm*> m_registry;
     QSet<QString> m_seen;
     std::deque<QString> m_trail;

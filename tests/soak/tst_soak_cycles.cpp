@@ -60,6 +60,11 @@ private slots:
         qInfo("resident memory after %d rounds of %lld windows: %ld KB, then %ld KB", rounds,
               static_cast<long long>(windows.size()), before, after);
         QVERIFY(before > 0);
+#ifdef __SANITIZE_ADDRESS__
+        // The address checker keeps freed memory aside for a while: resident
+        // memory says nothing there, its leak checker does.
+        return;
+#endif
         // Noise: the allocator's caches and Qt's own; a leak of even a few
         // hundred bytes a cycle would pass two megabytes over eleven thousand.
         QVERIFY2(after - before < 2048, qPrintable(QStringLiteral("grew by %1 KB").arg(after - before)));
