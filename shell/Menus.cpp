@@ -12,15 +12,18 @@ TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent)
 
 void TMainMenu::Prepare()
 {
-    for (QAction* item : findChildren<QAction*>()) {
-        if (item->text() == QLatin1String("-"))
+    // A separator is only a line: the caption that marked it is not drawn.
+    const auto separate = [](QAction* item) {
+        if (item->text() == QLatin1String("-")) {
             item->setSeparator(true);
-    }
-    for (QMenu* menu : findChildren<QMenu*>()) {
+            item->setText(QString());
+        }
+    };
+    for (QAction* item : actions())
+        separate(item);
+    for (QMenu* menu : findChildren<QMenu*>())
         for (QAction* item : menu->actions())
-            if (item->text() == QLatin1String("-"))
-                item->setSeparator(true);
-    }
+            separate(item);
 }
 
 void TMainMenu::BindItem(TMenuItem* item, const TNotifyEvent& event)
