@@ -16,11 +16,18 @@ xsession_start
 "$root/build/loja" &
 loja=$!
 xsession_pids+=($loja)
-xdotool search --sync --onlyvisible --name '^Menu Principal$' >/dev/null
-sleep 0.5
+id=$(xdotool search --sync --onlyvisible --name '^Menu Principal$' | head -n 1)
+for _ in $(seq 1 100); do
+  [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Menu Principal" ] && break
+  sleep 0.05
+done
+sleep 0.3
 mkdir -p "$root/out"
 shot="$root/out/menu-principal.png"
-import -window root -crop 700x400+0+0 "$shot"
+read -r x y w h < <(xwininfo -id "$id" |
+  awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}')
+read -r l r t b <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+import -window root -crop "$((w + l + r))x$((h + t + b))+$((x - l))+$((y - t))" "$shot"
 echo "No display here: the program ran under Xvfb; its main window is in $shot"
-xdotool search --onlyvisible --name '^Menu Principal$' windowactivate --sync key alt+s
+xdotool key alt+s
 wait "$loja" && echo "The program ended with exit code 0."
