@@ -378,12 +378,6 @@ int TForm::ShowModal()
     return mrCancel;
 }
 
-void TForm::EndModal()
-{
-    if (m_loop)
-        m_loop->exit(mrCancel);
-}
-
 void TForm::BringBackModal()
 {
     if (s_modalStack.isEmpty())

@@ -50,21 +50,17 @@ public:
     // Shows the window modally and returns when it is closed; the result is
     // mrCancel, since no button of this program carries a result.
     int ShowModal();
-    bool Modal() const { return m_loop != nullptr; }
     // The windows now shown modally, the newest last.
     static const QList<TForm*>& ModalStack() { return s_modalStack; }
     // Brings the newest modal window back, from minimised too, and activates
     // it: the user turned to a window that it blocks.
     static void BringBackModal();
-    // Ends a modal showing at once with the cancel result (used on quit).
-    void EndModal();
 
     int ModalResult = mrNone;
 
     // Window description settings.
     TPosition Position() const { return m_position; }
     TBorderStyle BorderStyle() const { return m_borderStyle; }
-    bool Maximizable() const { return m_maximizable; }
     // The client area of a fixed-border window, or the outer size of a
     // resizable one, as built (scaled where the density asks it).
     QSize DesignedClientSize() const { return m_clientSize; }
