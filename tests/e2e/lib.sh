@@ -37,6 +37,7 @@ E2E_EXIT=
 E2E_WIN=
 E2E_MAIN=
 E2E_TEXT=
+E2E_CLIP=
 E2E_FAULTS=()
 E2E_CLIP_PIDS=()
 E2E_STARTED=$(date +%s%N)
@@ -352,21 +353,88 @@ e2e_click_close_box() {
 # ---------------------------------------------------------------------------
 # Fields
 
+# e2e_set_clipboard TEXT: puts the text into the clipboard, as another program
+# that copied it would (E2E_CLIP: the xclip process that owns it, until another
+# client takes the clipboard over).
+e2e_set_clipboard() {
+  printf '%s' "$1" | xclip -i -quiet -selection clipboard >/dev/null 2>&1 &
+  E2E_CLIP=$!
+  E2E_CLIP_PIDS+=("$E2E_CLIP")
+  e2e_wait_until "\"$1\" in the clipboard" e2e_clipboard_is "$1"
+}
+
 # Reads the text that Ctrl+C copies from the focused field (highlight it first)
 # into E2E_TEXT, through the clipboard. A field that copies nothing ends the
 # scenario when the time limit is over.
 e2e_copy_field() {
-  local sentinel="e2e-sentinel-$RANDOM$RANDOM" clip
-  # xclip owns the clipboard until another client takes it over.
-  printf '%s' "$sentinel" | xclip -i -quiet -selection clipboard >/dev/null 2>&1 &
-  clip=$!
-  E2E_CLIP_PIDS+=("$clip")
-  e2e_wait_until "the sentinel in the clipboard" e2e_clipboard_is "$sentinel"
-  xdotool key ctrl+c
-  e2e_wait_until "a copy from the field" e2e_not e2e_clipboard_is "$sentinel"
+  e2e_clipboard_after ctrl+c
+}
+
+# The same with Ctrl+X: E2E_TEXT is what the cut took from the field.
+e2e_cut_field() {
+  e2e_clipboard_after ctrl+x
+}
+
+e2e_clipboard_after() {
+  local sentinel="e2e-sentinel-$RANDOM$RANDOM"
+  e2e_set_clipboard "$sentinel"
+  xdotool key "$1"
+  e2e_wait_until "a copy from the field ($1)" e2e_not e2e_clipboard_is "$sentinel"
   E2E_TEXT=$(xclip -o -selection clipboard 2>/dev/null)
-  kill "$clip" 2>/dev/null
-  wait "$clip" 2>/dev/null
+  kill "$E2E_CLIP" 2>/dev/null
+  wait "$E2E_CLIP" 2>/dev/null
+}
+
+# e2e_expect_field EXPECTED WHAT: checks the text of the focused field, whose
+# whole text is highlighted (as on entering it with Tab). An empty plain field
+# copies nothing, so EXPECTED "" is checked by typing a mark at its end instead:
+# the field held nothing if the mark is all of its text. The mark is then taken
+# out again.
+e2e_expect_field() {
+  if [ -z "$1" ]; then
+    xdotool key End
+    xdotool type "#"
+    xdotool key shift+Home
+    e2e_copy_field
+    [ "$E2E_TEXT" = "#" ] || e2e_fail "$2: expected an empty field, got \"${E2E_TEXT%#}\" before the mark \"#\""
+    # The highlighted mark is taken out again.
+    xdotool key BackSpace
+  else
+    e2e_copy_field
+    e2e_expect "$E2E_TEXT" "$1" "$2"
+  fi
+}
+
+# e2e_expect_fields WHAT EXPECTED...: checks the focused field and the fields
+# that follow it in the Tab order, one EXPECTED text each (e2e_expect_field),
+# moving on with Tab; the focus ends on the last of them.
+e2e_expect_fields() {
+  local what=$1 i=0
+  shift
+  while (($#)); do
+    ((i == 0)) || xdotool key Tab
+    e2e_expect_field "$1" "$what, field $((i + 1)) in the Tab order from the focused one"
+    i=$((i + 1))
+    shift
+  done
+}
+
+# e2e_bind_letters LETTERS: gives each of these lower-case letters, and its
+# capital, a key of its own on the keyboard map, so that xdotool type sends
+# them as ordinary key presses. Without it xdotool maps a spare key for each
+# letter while it types, a change that the program may read after the key
+# itself, and capitals then arrive in lower case. Call it before e2e_start.
+e2e_bind_letters() {
+  local LC_ALL=C.UTF-8 letters=$1 codes letter i=0 args=()
+  read -ra codes <<<"$(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}' | paste -sd ' ')"
+  while [ -n "$letters" ]; do
+    letter=${letters:0:1}
+    letters=${letters:1}
+    ((i < ${#codes[@]})) || e2e_fail "no spare key left for \"$letter\""
+    args+=(-e "$(printf 'keycode %s = U%04X U%04X' "${codes[i]}" "'$letter" "'${letter^^}")")
+    i=$((i + 1))
+  done
+  xmodmap "${args[@]}" || e2e_fail "the keyboard map did not take the letters \"$1\""
 }
 
 e2e_clipboard_is() {
