@@ -521,8 +521,11 @@ bool TForm::DialogKey(QWidget* receiver, QKeyEvent* event)
     else if (!event->text().isEmpty() && event->text().at(0).isPrint())
         letter = event->text().at(0);
 
-    if (!letter.isNull() && (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)))
-        return PressMnemonic(letter);
+    if (!letter.isNull() && (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
+        // Alt with a character is a mnemonic, pressed or not: never typing.
+        PressMnemonic(letter);
+        return true;
+    }
 
     QWidget* focus = focusWidget();
     const bool inField = qobject_cast<QLineEdit*>(focus) != nullptr;

@@ -153,20 +153,24 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("mods");
         QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("typed");
         // "&Localizar" is created before "&Limpar": the shared letter always
         // presses the first.
-        QTest::newRow("alt+l in a field") << "edA" << int(Qt::Key_L) << int(Qt::AltModifier) << QStringList{"btOne"};
+        QTest::newRow("alt+l in a field") << "edA" << int(Qt::Key_L) << int(Qt::AltModifier) << QStringList{"btOne"}
+                                          << "";
         QTest::newRow("alt+shift+l") << "edA" << int(Qt::Key_L) << int(Qt::AltModifier | Qt::ShiftModifier)
-                                     << QStringList{"btOne"};
+                                     << QStringList{"btOne"} << "";
         QTest::newRow("alt+f on a button") << "btTwo" << int(Qt::Key_F) << int(Qt::AltModifier)
-                                           << QStringList{"btThree"};
-        QTest::newRow("letter alone on a button") << "btTwo" << int(Qt::Key_L) << 0 << QStringList{"btOne"};
-        QTest::newRow("letter alone in a field types") << "edA" << int(Qt::Key_F) << 0 << QStringList{};
-        QTest::newRow("no button has the letter") << "btOne" << int(Qt::Key_Z) << 0 << QStringList{};
+                                           << QStringList{"btThree"} << "";
+        QTest::newRow("letter alone on a button") << "btTwo" << int(Qt::Key_L) << 0 << QStringList{"btOne"} << "";
+        QTest::newRow("letter alone in a field types") << "edA" << int(Qt::Key_F) << 0 << QStringList{} << "f";
+        QTest::newRow("no button has the letter") << "btOne" << int(Qt::Key_Z) << 0 << QStringList{} << "";
+        // Alt with a letter is never typing, whether a button has it or not.
         QTest::newRow("alt with no button's letter") << "edA" << int(Qt::Key_Q) << int(Qt::AltModifier)
-                                                     << QStringList{};
+                                                     << QStringList{} << "";
+        QTest::newRow("alt with a digit") << "edA" << int(Qt::Key_1) << int(Qt::AltModifier) << QStringList{} << "";
         QTest::newRow("ctrl+letter is no mnemonic") << "btOne" << int(Qt::Key_F) << int(Qt::ControlModifier)
-                                                    << QStringList{};
+                                                    << QStringList{} << "";
     }
 
     void mnemonicsPressTheFirstButtonAndKeepTheFocus()
@@ -175,12 +179,15 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, mods);
         QFETCH(QStringList, clicks);
+        QFETCH(QString, typed);
         InModal(form, [&] {
+            form->edA->clear();
             QWidget* focused = form->findChild<QWidget*>(focus);
             focused->setFocus();
             Key(form, key, Qt::KeyboardModifiers(mods));
             QCOMPARE(form->Clicks, clicks);
             QCOMPARE(QApplication::focusWidget(), focused);
+            QCOMPARE(form->edA->text(), typed);
         });
     }
 
