@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-TMaskSpec TMaskSpec::Parse(const QString& mask)
+TMaskParts TMaskParts::Parse(const QString& mask)
 {
-    TMaskSpec spec;
+    TMaskParts parts;
     const qsizetype n = mask.size();
     const qsizetype tail = std::max<qsizetype>(0, n - 4);
     const QChar sep = QLatin1Char(';');
 
     const qsizetype last = mask.lastIndexOf(sep);
     if (last < tail) {
-        spec.pattern = mask;
-        return spec;
+        parts.pattern = mask;
+        return parts;
     }
     qsizetype first = -1;
     for (qsizetype i = last - 1; i >= tail; --i) {
@@ -24,17 +24,17 @@ TMaskSpec TMaskSpec::Parse(const QString& mask)
     QString flag;
     QString blank;
     if (first >= 0) {
-        spec.pattern = mask.left(first);
+        parts.pattern = mask.left(first);
         flag = mask.mid(first + 1, last - first - 1);
         blank = mask.mid(last + 1);
     } else {
-        spec.pattern = mask.left(last);
+        parts.pattern = mask.left(last);
         flag = mask.mid(last + 1);
     }
-    spec.saveLiterals = flag != QLatin1String("0");
+    parts.saveLiterals = flag != QLatin1String("0");
     if (!blank.isEmpty())
-        spec.blank = blank.at(0);
-    return spec;
+        parts.blank = blank.at(0);
+    return parts;
 }
 
 QChar TEditMask::DateSeparatorOf(const QLocale& locale)
@@ -62,11 +62,11 @@ TEditMask::TEditMask(const QString& mask, QChar dateSeparator)
 
 void TEditMask::SetMask(const QString& mask, QChar dateSeparator)
 {
-    m_spec = TMaskSpec::Parse(mask);
+    m_parts = TMaskParts::Parse(mask);
     m_separator = dateSeparator;
-    m_digit.assign(static_cast<size_t>(m_spec.pattern.size()), false);
-    for (qsizetype i = 0; i < m_spec.pattern.size(); ++i)
-        m_digit[static_cast<size_t>(i)] = m_spec.pattern.at(i) == kDigit;
+    m_digit.assign(static_cast<size_t>(m_parts.pattern.size()), false);
+    for (qsizetype i = 0; i < m_parts.pattern.size(); ++i)
+        m_digit[static_cast<size_t>(i)] = m_parts.pattern.at(i) == kDigit;
     m_display = EmptyDisplay();
     m_restore = m_display;
     m_edited = false;
@@ -80,10 +80,10 @@ void TEditMask::SetDateSeparator(QChar separator)
 
 QString TEditMask::EmptyDisplay() const
 {
-    QString d = m_spec.pattern;
+    QString d = m_parts.pattern;
     for (qsizetype i = 0; i < d.size(); ++i) {
         if (m_digit[static_cast<size_t>(i)])
-            d[i] = m_spec.blank;
+            d[i] = m_parts.blank;
         else if (d.at(i) == kDateSeparator)
             d[i] = m_separator;
     }
@@ -97,8 +97,8 @@ QString TEditMask::Value() const
     for (int i = 0; i < Length(); ++i) {
         const QChar c = m_display.at(i);
         if (IsDigitPosition(i))
-            v += c == m_spec.blank ? QLatin1Char(' ') : c;
-        else if (m_spec.saveLiterals)
+            v += c == m_parts.blank ? QLatin1Char(' ') : c;
+        else if (m_parts.saveLiterals)
             v += c;
     }
     return v;
@@ -168,14 +168,14 @@ TEditMask::Result TEditMask::SetText(QStringView value)
 {
     Result r;
     QString d = EmptyDisplay();
-    if (!m_spec.saveLiterals) {
+    if (!m_parts.saveLiterals) {
         // The value holds only the digit positions, in order.
         qsizetype j = 0;
         for (int i = 0; i < Length() && j < value.size(); ++i) {
             if (!IsDigitPosition(i))
                 continue;
             const QChar c = value.at(j++);
-            d[i] = IsAsciiDigit(c) ? c : m_spec.blank;
+            d[i] = IsAsciiDigit(c) ? c : m_parts.blank;
         }
     } else if (value.size() == Length()) {
         // A value as this field gives it: digit positions map one to one and the
@@ -223,8 +223,8 @@ void TEditMask::ExtendTo(int pos)
 void TEditMask::Blank(int i, Result& r)
 {
     m_edited = true;
-    if (IsDigitPosition(i) && m_display.at(i) != m_spec.blank) {
-        m_display[i] = m_spec.blank;
+    if (IsDigitPosition(i) && m_display.at(i) != m_parts.blank) {
+        m_display[i] = m_parts.blank;
         r.changed = true;
     }
 }
@@ -366,7 +366,7 @@ int TEditMask::Fit(QString& display, int from, QStringView text) const
                 ++i;
         } else {
             const QChar c = text.at(i++);
-            display[pos] = IsAsciiDigit(c) ? c : m_spec.blank;
+            display[pos] = IsAsciiDigit(c) ? c : m_parts.blank;
         }
         ++pos;
     }

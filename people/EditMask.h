@@ -18,12 +18,12 @@
 // A mask string split into its three parts: "99/99/9999;1;_" is the pattern
 // "99/99/9999", literals saved in the value, blank character "_". The ";"
 // separators count only within the last four characters of the string.
-struct TMaskSpec {
+struct TMaskParts {
     QString pattern;
     bool saveLiterals = true;
     QChar blank = QLatin1Char('_');
 
-    static TMaskSpec Parse(const QString& mask);
+    static TMaskParts Parse(const QString& mask);
 };
 
 class TEditMask {
@@ -56,7 +56,7 @@ public:
     QChar DateSeparator() const { return m_separator; }
 
     bool IsMasked() const { return !m_digit.empty(); }
-    const TMaskSpec& Spec() const { return m_spec; }
+    const TMaskParts& Parts() const { return m_parts; }
     int Length() const { return static_cast<int>(m_digit.size()); }
     bool IsDigitPosition(int i) const { return i >= 0 && i < Length() && m_digit[static_cast<size_t>(i)]; }
     // The pattern shown with nothing filled in, with the current separator.
@@ -130,7 +130,7 @@ private:
     int Fit(QString& display, int from, QStringView text) const;
     static bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-    TMaskSpec m_spec;
+    TMaskParts m_parts;
     QChar m_separator = QLatin1Char('/');
     std::vector<bool> m_digit;  // per position: digit position or literal
     QString m_display;

@@ -13,7 +13,7 @@ inline QString CheckMaskInvariants(const TEditMask& m, const QString& literals)
     const int n = m.Length();
     if (d.size() != n)
         return QStringLiteral("display length %1, pattern length %2").arg(d.size()).arg(n);
-    const QChar blank = m.Spec().blank;
+    const QChar blank = m.Parts().blank;
     QString expectedValue;
     for (int i = 0; i < n; ++i) {
         const QChar c = d.at(i);
@@ -24,7 +24,7 @@ inline QString CheckMaskInvariants(const TEditMask& m, const QString& literals)
         } else {
             if (c != literals.at(i))
                 return QStringLiteral("literal at %1 is %2, not %3").arg(i).arg(c).arg(literals.at(i));
-            if (m.Spec().saveLiterals)
+            if (m.Parts().saveLiterals)
                 expectedValue += c;
         }
     }

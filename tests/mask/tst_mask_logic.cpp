@@ -56,10 +56,10 @@ void TestMaskLogic::parse_data()
 void TestMaskLogic::parse()
 {
     QFETCH(QString, mask);
-    const TMaskSpec spec = TMaskSpec::Parse(mask);
-    QTEST(spec.pattern, "pattern");
-    QTEST(spec.saveLiterals, "saveLiterals");
-    QTEST(spec.blank, "blank");
+    const TMaskParts parts = TMaskParts::Parse(mask);
+    QTEST(parts.pattern, "pattern");
+    QTEST(parts.saveLiterals, "saveLiterals");
+    QTEST(parts.blank, "blank");
 }
 
 void TestMaskLogic::separatorFromLocale_data()

@@ -162,7 +162,7 @@ void TestMaskRandom::logic()
             const QString broken = CheckMaskInvariants(m, literals);
             if (!broken.isEmpty()) {
                 const QString message = QStringLiteral("seed %1 (LOJA_FUZZ_SEED=%1), mask \"%2\", step %3: %4\n%5")
-                                            .arg(seed).arg(m.Spec().pattern).arg(step).arg(broken, log.right(3000));
+                                            .arg(seed).arg(m.Parts().pattern).arg(step).arg(broken, log.right(3000));
                 QFAIL(qPrintable(message));
             }
         }
@@ -294,7 +294,7 @@ void TestMaskRandom::widget()
                 broken = QStringLiteral("a manual-mode field is dragging");
             if (!broken.isEmpty()) {
                 const QString message = QStringLiteral("seed %1 (LOJA_FUZZ_SEED=%1), mask \"%2\", step %3: %4\n%5")
-                                            .arg(seed).arg(m.Spec().pattern).arg(step).arg(broken, log.right(3000));
+                                            .arg(seed).arg(m.Parts().pattern).arg(step).arg(broken, log.right(3000));
                 QFAIL(qPrintable(message));
             }
         }
