@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-base-dev-tools libgl-dev libxcb1-dev
-  fonts-wine fonts-dejavu-core
+  fonts-wine fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip wmctrl imagemagick
   clang libclang-rt-14-dev valgrind
 )

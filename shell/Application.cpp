@@ -301,13 +301,16 @@ QFont TApplication::FormFont(const QString& name, int height) const
     const int designPixels = height < 0 ? -height : height;
     const int pixels = std::max(1, (designPixels * m_density + kDesignDensity / 2) / kDesignDensity);
     // "MS Sans Serif" is a bitmap font drawn for 8 points at 96 pixels per inch;
-    // at any other size the scalable stand-in takes its place.
+    // at any other size a scalable stand-in takes its place.
     QFont font(name);
     font.setPixelSize(pixels);
     const bool exact = QFontInfo(font).family() == name &&
                        (name != QLatin1String("MS Sans Serif") || pixels == designPixels);
     if (!exact) {
-        font = QFont(QStringLiteral("DejaVu Sans"));
+        // Of the scalable fonts at hand, DejaVu Sans Condensed comes closest
+        // to its widths at the same height.
+        font = QFont();
+        font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
         font.setPixelSize(pixels);
     }
     return font;
