@@ -9,6 +9,8 @@
 
 #include "EditMask.h"
 
+#include "Forms.h"
+
 #include <QLineEdit>
 #include <QLocale>
 
@@ -16,7 +18,7 @@
 
 class QMenu;
 
-class TMaskEdit : public QLineEdit {
+class TMaskEdit : public QLineEdit, public TFocusable {
     Q_OBJECT
     Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
@@ -44,7 +46,7 @@ public:
 
     // The program's set focus: moves the keyboard focus here and highlights the
     // whole text.
-    Q_INVOKABLE void SetFocus();
+    Q_INVOKABLE void SetFocus() override;
 
     bool IsMasked() const { return m_mask.IsMasked(); }
     // The mask's state: display, highlight, Escape's memory.

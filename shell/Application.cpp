@@ -240,7 +240,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareEnviron
     Q_INIT_RESOURCE(resources);
 
     const QString file = argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0]) : applicationFilePath();
-    m_moduleName = file.mid(std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
+    m_moduleName = FileNameOf(file);
     m_title = TitleFromFileName(m_moduleName);
     // The title names the program to the desktop (its window class); it is never
     // added to window titles.
@@ -271,9 +271,14 @@ TApplication::~TApplication()
 
 void TApplication::Initialize() {}
 
+QString TApplication::FileNameOf(const QString& path)
+{
+    return path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
 QString TApplication::TitleFromFileName(const QString& fileName)
 {
-    QString name = fileName.mid(std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))) + 1);
+    QString name = FileNameOf(fileName);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
@@ -470,11 +475,9 @@ void TApplication::ApplyLaunchShowState()
 int TApplication::Run()
 {
     if (m_mainForm && !m_terminated) {
-        m_running = true;
         ShowMainForm();
         if (!m_terminated)
             exec();
-        m_running = false;
     }
     Shutdown();
     return 0;

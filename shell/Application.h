@@ -86,6 +86,8 @@ public:
     // before its first ".", every character after the first in lower case.
     QString Title() const { return m_title; }
     static QString TitleFromFileName(const QString& fileName);
+    // A path's last part: the file's name without its folder.
+    static QString FileNameOf(const QString& path);
 
     TForm* MainForm() const { return m_mainForm; }
     const QList<TForm*>& Forms() const { return m_forms; }
@@ -136,7 +138,6 @@ private:
     QList<TForm*> m_forms;
     TForm* m_mainForm = nullptr;
     bool m_terminated = false;
-    bool m_running = false;
     int m_density = 96;
     int m_scaleNum = 1;
     int m_scaleDen = 1;

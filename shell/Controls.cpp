@@ -84,6 +84,13 @@ void TButtonControl::SetGlyph(const QString& name)
     update();
 }
 
+void TButtonControl::ReleaseAll(QWidget* window)
+{
+    for (TButtonControl* button : window->findChildren<TButtonControl*>())
+        if (button->isDown())
+            button->setDown(false);
+}
+
 void TButtonControl::Click()
 {
     if (auto* form = qobject_cast<TForm*>(window()))

@@ -41,6 +41,9 @@ public:
     // A click performed by the program takes this path and leaves the focus.
     Q_INVOKABLE void Click();
 
+    // Puts every button of `window` that is held down back up.
+    static void ReleaseAll(QWidget* window);
+
     TNotifyEvent OnClick;
 
 private:

@@ -106,7 +106,6 @@ void TNotifyEvent::operator()(QObject* sender) const
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     hide();
 }
 
@@ -120,8 +119,6 @@ void TForm::CreateFromDescription()
     ApplyFontAndScale();
     if (m_borderStyle == bsSizeable)
         MakeScrollable();
-    for (auto* action : findChildren<QAction*>())
-        action->setShortcutContext(Qt::WindowShortcut);
 }
 
 void TForm::ReadSettings()
@@ -241,10 +238,15 @@ void TForm::ApplyFontAndScale()
             setFixedSize(outer);
         }
     } else {
-        const QMargins m = FrameMargins();
-        resize(m_outerSize.width() - m.left() - m.right(), m_outerSize.height() - m.top() - m.bottom());
+        FitOuterSize();
     }
     PlaceMenu();
+}
+
+void TForm::FitOuterSize()
+{
+    const QMargins m = FrameMargins();
+    resize(m_outerSize.width() - m.left() - m.right(), m_outerSize.height() - m.top() - m.bottom());
 }
 
 void TForm::MakeScrollable()
@@ -325,15 +327,18 @@ int TForm::ShowModal()
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     QApplication::restoreOverrideCursor();
+    // A button held down when the window opens never sees its release.
+    for (TForm* form : Application->Forms())
+        TButtonControl::ReleaseAll(form);
 
     QPointer<QWidget> previous = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
 
     if (!m_shownBefore) {
-        if (m_borderStyle == bsSizeable) {
-            const QMargins m = FrameMargins();
-            resize(m_outerSize.width() - m.left() - m.right(), m_outerSize.height() - m.top() - m.bottom());
-        }
+        // The frame is known by now (the main window has one): the outer size
+        // is made good.
+        if (m_borderStyle == bsSizeable)
+            FitOuterSize();
         if (m_position == poScreenCenter) {
             CentreOnScreen();
             // The frame's real extent is known once the window system has
@@ -345,8 +350,16 @@ int TForm::ShowModal()
     ModalResult = mrNone;
     m_closingWhileActive = false;
 
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && m_normalGeometry.isValid()) {
+        // A window reopened maximised is built at its normal size first, so
+        // that restoring it brings that size back.
+        const Qt::WindowStates state = windowState();
+        setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        setGeometry(m_normalGeometry);
+        setWindowState(state);
+    }
     show();
-    // Marked on every showing: the toolkit drops the mark when it maps a window.
+    // Marked on every showing: each showing is a new native window.
     if (this != Application->MainForm())
         Application->BelongToProgram(this);
     activateWindow();
@@ -390,6 +403,29 @@ void TForm::BringBackModal()
     top->activateWindow();
 }
 
+void TForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || this != Application->MainForm())
+        return;
+    // Minimising the main window minimises the whole program, the modal
+    // windows open over it included; restoring it brings them all back.
+    if (windowState() & Qt::WindowMinimized) {
+        for (TForm* form : std::as_const(s_modalStack)) {
+            if (form->isVisible() && !(form->windowState() & Qt::WindowMinimized)) {
+                form->showMinimized();
+                m_minimisedWithMain << form;
+            }
+        }
+    } else if (!m_minimisedWithMain.isEmpty()) {
+        for (const QPointer<TForm>& form : std::as_const(m_minimisedWithMain))
+            if (form && form->isVisible())
+                form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+        m_minimisedWithMain.clear();
+        BringBackModal();
+    }
+}
+
 void TForm::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
@@ -417,12 +453,16 @@ void TForm::closeEvent(QCloseEvent* event)
         return;
     }
     m_closingWhileActive = isActiveWindow();
+    // The toolkit gives up the native window with the close; what the window
+    // would be when restored from maximised is kept for its next showing.
+    m_normalGeometry = normalGeometry();
     event->accept();
 }
 
 void TForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    TButtonControl::ReleaseAll(this);
     if (!event->spontaneous() && m_loop) {
         // The showing ends here; the loop returns when control gets back to it.
         s_modalStack.removeOne(this);
@@ -475,6 +515,8 @@ bool TForm::SelectNext(bool forward)
         if (CanTab(w, this)) {
             if (w != current)
                 w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (m_scroll)
+                m_scroll->ensureWidgetVisible(w);
             return true;
         }
     }
@@ -485,9 +527,8 @@ void TForm::FocusControl(QWidget* control)
 {
     if (!control)
         return;
-    const QMetaObject* mo = control->metaObject();
-    if (mo->indexOfMethod("SetFocus()") >= 0)
-        QMetaObject::invokeMethod(control, "SetFocus", Qt::DirectConnection);
+    if (auto* field = dynamic_cast<TFocusable*>(control))
+        field->SetFocus();
     else
         control->setFocus(Qt::OtherFocusReason);
 }

@@ -15,7 +15,9 @@ class QScrollArea;
 class TMainMenu;
 
 // Modal results.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+// Modal results: a button's click sets none, which keeps a modal window open;
+// a showing that the user closes ends with the cancel result.
+enum TModalResult { mrNone = 0, mrCancel = 2 };
 
 // A handler named in a window description, bound to a method of the window:
 // `void Handler(QObject* Sender)`.
@@ -31,6 +33,14 @@ public:
 private:
     QPointer<QObject> m_target;
     int m_index = -1;
+};
+
+// A control that the program's set focus enters as a user's Tab does (a field
+// highlights its whole text); any other control simply takes the focus.
+class TFocusable {
+public:
+    virtual ~TFocusable() = default;
+    virtual void SetFocus() = 0;
 };
 
 class TForm : public QWidget {
@@ -93,6 +103,7 @@ protected:
     // Creates the controls from the window description (the generated setupUi).
     virtual void LoadDescription() = 0;
 
+    void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -104,6 +115,7 @@ private:
     void BindHandlers();
     void PlaceMenu();
     void MakeScrollable();
+    void FitOuterSize();
     void CentreOnScreen();
     QMargins FrameMargins() const;
     bool ArrowKey(QWidget* receiver, QKeyEvent* event);
@@ -120,6 +132,8 @@ private:
     bool m_shownBefore = false;
     bool m_centrePending = false;
     QPoint m_centredAt;
+    QRect m_normalGeometry;
+    QList<QPointer<TForm>> m_minimisedWithMain;
     bool m_closingWhileActive = false;
     QEventLoop* m_loop = nullptr;
     static inline QList<TForm*> s_modalStack;

@@ -3,6 +3,7 @@
 #include "Forms.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent)
@@ -39,4 +40,32 @@ void TMainMenu::BindItem(TMenuItem* item, const TNotifyEvent& event)
             return;
         event(item);
     });
+}
+
+void TMainMenu::keyPressEvent(QKeyEvent* event)
+{
+    // With the bar entered from the keyboard (Alt or F10), an item's access key
+    // chooses it; the toolkit would only highlight an item that has no
+    // drop-down, such as "&Sair".
+    const QString text = event->text();
+    if (hasFocus() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        text.size() == 1 && text.at(0).isLetterOrNumber()) {
+        QAction* only = nullptr;
+        int matches = 0;
+        for (QAction* item : actions()) {
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            if (!key.isEmpty() && key[0].key() == (Qt::Key(QChar(text.at(0)).toUpper().unicode()))) {
+                only = item;
+                ++matches;
+            }
+        }
+        if (matches == 1 && !only->menu() && only->isEnabled()) {
+            setActiveAction(nullptr);
+            if (QWidget* window = this->window())
+                window->setFocus(Qt::OtherFocusReason);
+            only->trigger();
+            return;
+        }
+    }
+    QMenuBar::keyPressEvent(event);
 }

@@ -20,4 +20,7 @@ public:
 
     // Runs `event` when `item` is chosen, after the menu has closed.
     static void BindItem(TMenuItem* item, const TNotifyEvent& event);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
