@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -244,6 +246,47 @@ private slots:
             QCOMPARE(form->Clicks, QStringList{"btTwo"});
             QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, form->btTwo->mapTo(form, centre));
             QCOMPARE(form->Clicks.size(), 3);
+        });
+    }
+
+    void buttonHeldWhenAModalWindowOpensComesUp()
+    {
+        InModal(form, [&] {
+            // The press reaches the button; its release will go to the window
+            // opened meanwhile.
+            QTest::mousePress(form->windowHandle(), Qt::LeftButton, {},
+                              form->SpeedButton1->mapTo(form, form->SpeedButton1->rect().center()));
+            QVERIFY(form->SpeedButton1->isDown());
+            WhileModal([&] {
+                QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(other));
+                QVERIFY(!form->SpeedButton1->isDown());
+                other->close();
+            });
+            other->ShowModal();
+            QVERIFY(!form->SpeedButton1->isDown());
+            QVERIFY(form->Clicks.isEmpty());
+        });
+    }
+
+    void tabScrollsAShrunkWindowToTheField()
+    {
+        TTestForm* wide = Make([](TTestForm* f) {
+            f->Border = QStringLiteral("bsSizeable");
+            f->Title = QStringLiteral("Redimensionavel");
+        });
+        auto* area = wide->findChild<QScrollArea*>();
+        QVERIFY(area);
+        InModal(wide, [&] {
+            wide->resize(120, 80);
+            wide->edA->setFocus();
+            QTRY_COMPARE(area->horizontalScrollBar()->value(), 0);
+            // Forward to the last button, far right and below the view.
+            for (int i = 0; i < 5; ++i)
+                Key(wide, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), wide->btThree);
+            const QRect shown = area->viewport()->rect();
+            const QRect button(wide->btThree->mapTo(area->viewport(), QPoint()), wide->btThree->size());
+            QVERIFY2(shown.intersects(button), "the focused button is out of view");
         });
     }
 
