@@ -403,6 +403,8 @@ void TApplication::HandleEvent(const std::function<void()>& call)
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Handlers' errors are caught where the handlers run (TNotifyEvent); this is
+    // the fallback for an error raised anywhere else in handling an event.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
