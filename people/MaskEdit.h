@@ -9,7 +9,7 @@
 
 #include "EditMask.h"
 
-#include "Forms.h"
+#include "Events.h"
 
 #include <QLineEdit>
 #include <QLocale>
