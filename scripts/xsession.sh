@@ -1,6 +1,7 @@
 # Sourced: starts a private X display (Xvfb) with the openbox window manager, and
 # stops it again. Every process started is recorded and ended, also on failure.
 #   xsession_start [WIDTHxHEIGHT] [DPI]   sets DISPLAY
+#   (XSESSION_WM=none: no window manager at all)
 #   xsession_stop
 
 xsession_pids=()
@@ -37,6 +38,7 @@ xsession_start() {
   [ -n "$ours" ] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$n"
   if [ "$dpi" != 96 ]; then echo "Xft.dpi: $dpi" | xrdb -merge; fi
+  if [ "${XSESSION_WM:-openbox}" = none ]; then return 0; fi
   openbox --sm-disable >/dev/null 2>&1 &
   xsession_pids+=($!)
   for i in $(seq 1 200); do

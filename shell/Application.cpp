@@ -20,12 +20,64 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// Tells the toolkit to leave the screen's density to the program, which scales
-// its windows itself.
-int& PrepareEnvironment(int& argc)
+// The toolkit's messages while it starts, held back until it has started.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+QList<HeldMessage>* g_startMessages = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+QString g_programName;
+
+// When the toolkit cannot start at all (no display to reach), the user gets one
+// line that says why instead of its messages, and the start-up fails with code 1.
+void StartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    if (type != QtFatalMsg) {
+        if (g_startMessages)
+            g_startMessages->append({type, text});
+        else if (g_previousHandler)
+            g_previousHandler(type, context, text);
+        return;
+    }
+    const QByteArray line = (g_programName + QStringLiteral(": ") + Platform::StartFailureText() + QLatin1Char('\n'))
+                                .toLocal8Bit();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// The toolkit reads options of its own from a command line; the program reads
+// none, so the toolkit is given the program's name alone.
+int g_toolkitArgc = 1;
+char* g_toolkitArgv[] = {nullptr, nullptr};
+
+int& PrepareStart(int argc, char** argv)
+{
+    // A request to end the program is honoured from the very start.
+    Platform::QuitSignals::Catch();
+    // The program scales its windows to the screen's density itself.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    return argc;
+    static char fallbackName[] = "loja";
+    g_toolkitArgv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
+    g_programName = TApplication::FileNameOf(QString::fromLocal8Bit(g_toolkitArgv[0]));
+    g_startMessages = new QList<HeldMessage>;
+    g_previousHandler = qInstallMessageHandler(StartMessage);
+    return g_toolkitArgc;
+}
+
+// The toolkit has started: its held messages go out as usual.
+void StartDone()
+{
+    QList<HeldMessage>* held = std::exchange(g_startMessages, nullptr);
+    qInstallMessageHandler(g_previousHandler);
+    for (const HeldMessage& m : *held) {
+        if (g_previousHandler)
+            g_previousHandler(m.type, QMessageLogContext(), m.text);
+        else
+            qt_message_output(m.type, QMessageLogContext(), m.text);
+    }
+    delete held;
 }
 
 constexpr int kDesignDensity = 96;
@@ -44,13 +96,23 @@ public:
     }
     void QuitRequested() override { m_app.Terminate(); }
     void BlockedWindowChosen() override { TForm::BringBackModal(); }
+    void WindowClosedFromOutside(QWidget* window) override
+    {
+        if (window == m_app.MainForm()) {
+            m_app.Terminate();
+            return;
+        }
+        if (auto* form = qobject_cast<TForm*>(window))
+            form->ClosedFromOutside();
+    }
 
 private:
     TApplication& m_app;
 };
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareEnvironment(argc), argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareStart(argc, argv), g_toolkitArgv)
 {
+    StartDone();
     Application = this;
     Q_INIT_RESOURCE(resources);
 
@@ -238,6 +300,18 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event)
             break;
         auto* widget = static_cast<QWidget*>(watched);
         auto* form = qobject_cast<TForm*>(widget->window());
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (form && key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier &&
+            m_windowSystem->ClosesOnAltF4()) {
+            // No window manager took Alt+F4: it closes the window here, as its
+            // close box would.
+            if (!key->isAutoRepeat())
+                QMetaObject::invokeMethod(form, [form = QPointer<TForm>(form)] {
+                    if (form && form->isVisible())
+                        form->close();
+                }, Qt::QueuedConnection);
+            return true;
+        }
         // The window sees each key once, before the focused control does.
         if (!form || (widget != focusWidget() && !(widget == form && !focusWidget())))
             break;

@@ -299,12 +299,24 @@ void TForm::CentreOnScreen()
     if (!screen)
         return;
     const QRect s = screen->geometry();
-    const QMargins m = FrameMargins();
-    const int outerW = width() + m.left() + m.right();
-    const int outerH = height() + m.top() + m.bottom();
-    const QPoint place(std::max(0, (s.width() - outerW) / 2), std::max(0, (s.height() - outerH) / 2));
+    const auto placeFor = [&](const QMargins& m) {
+        const int outerW = width() + m.left() + m.right();
+        const int outerH = height() + m.top() + m.bottom();
+        return QPoint(std::max(0, (s.width() - outerW) / 2), std::max(0, (s.height() - outerH) / 2));
+    };
+    const QPoint place = placeFor(FrameMargins());
     move(place);
-    Application->WindowSystem().PlacedCentred(this, place);
+    const bool created = testAttribute(Qt::WA_WState_Created);
+    const QMargins own = Application->WindowSystem().FrameMarginsBeforeShow(this);
+    // A native window made only for asking is given up again: made at the
+    // showing, as at every showing, it takes the place it is given as its
+    // frame's.
+    if (!created && testAttribute(Qt::WA_WState_Created))
+        destroy();
+    if (!own.isNull())
+        move(placeFor(own));
+    else
+        Application->WindowSystem().PlacedCentred(this, place);
 }
 
 int TForm::ShowModal()
@@ -321,6 +333,15 @@ int TForm::ShowModal()
 
     QPointer<QWidget> previous = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
+    m_closedFromOutside = false;
+    // The windows that this showing blocks: those that no other modal window
+    // blocks already (the main window, or the modal window this one opens over).
+    QList<QPointer<TForm>> blocked;
+    for (TForm* form : Application->Forms())
+        if (form != this && form->isVisible() && (s_modalStack.isEmpty() || form == s_modalStack.last()))
+            blocked << form;
+    for (TForm* form : std::as_const(blocked))
+        Application->WindowSystem().Blocked(form, true);
 
     if (!m_shownBefore) {
         // The frame is known by now (the main window has one): the outer size
@@ -368,6 +389,9 @@ int TForm::ShowModal()
     const bool reactivate = m_closingWhileActive;
     if (isVisible())
         hide();
+    for (const QPointer<TForm>& form : std::as_const(blocked))
+        if (form)
+            Application->WindowSystem().Blocked(form, false);
     if (reactivate && previous && previous->isVisible() && !Application->Terminated())
         previous->activateWindow();
     return mrCancel;
@@ -383,6 +407,22 @@ void TForm::BringBackModal()
     if (top->windowState() & Qt::WindowMinimized)
         top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
     top->activateWindow();
+}
+
+void TForm::ClosedFromOutside()
+{
+    if (!isVisible())
+        return;
+    // The modal windows opened from this one close first, innermost first.
+    while (!s_modalStack.isEmpty() && s_modalStack.last() != this && s_modalStack.contains(this)) {
+        TForm* top = s_modalStack.last();
+        top->m_closedFromOutside = true;
+        top->close();
+        if (s_modalStack.last() == top)
+            s_modalStack.removeLast();
+    }
+    m_closedFromOutside = true;
+    close();
 }
 
 void TForm::changeEvent(QEvent* event)
@@ -415,7 +455,9 @@ void TForm::closeEvent(QCloseEvent* event)
         Application->Terminate();
         return;
     }
-    m_closingWhileActive = isActiveWindow();
+    // A window that another program took away was the user's to close: the
+    // window it was opened from is activated again.
+    m_closingWhileActive = isActiveWindow() || m_closedFromOutside;
     // The toolkit gives up the native window with the close; what the window
     // would be when restored from maximised is kept for its next showing.
     m_normalGeometry = normalGeometry();

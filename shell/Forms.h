@@ -42,6 +42,10 @@ public:
     // Brings the newest modal window back, from minimised too, and activates
     // it: the user turned to a window that it blocks.
     static void BringBackModal();
+    // Another program destroyed or hid the window: it closes as if the user
+    // had closed it while it was active, with every modal window opened from
+    // it before it.
+    void ClosedFromOutside();
 
     int ModalResult = mrNone;
 
@@ -109,6 +113,7 @@ private:
     QRect m_normalGeometry;
     QList<QPointer<TForm>> m_minimisedWithMain;
     bool m_closingWhileActive = false;
+    bool m_closedFromOutside = false;
     QEventLoop* m_loop = nullptr;
     static inline QList<TForm*> s_modalStack;
 };

@@ -8,8 +8,10 @@
 //   WindowSystem    WindowSystemX11.cpp | WindowSystemWindows.cpp | WindowSystemNone.cpp
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 #include <memory>
 
@@ -34,11 +36,14 @@ public:
     virtual void QuitRequested() = 0;
     // The user turned to a window that the newest modal window blocks.
     virtual void BlockedWindowChosen() = 0;
+    // Another program destroyed or hid one of the program's windows: it counts
+    // as closed by the user.
+    virtual void WindowClosedFromOutside(QWidget* window) = 0;
 };
 
-// Called once before the toolkit starts. Returns false, after telling the user
-// on standard error, when the program cannot reach its display at all.
-bool PrepareStart();
+// Why the toolkit could not start at all, in one line for the user, naming the
+// display or platform it tried.
+QString StartFailureText();
 
 class WindowSystem {
 public:
@@ -53,6 +58,27 @@ public:
     // A secondary window has just been shown. Each showing of a window may be
     // a new native window; the program shows one task-bar entry only.
     virtual void SecondaryWindowShown(QWidget* window) { (void)window; }
+
+    // A modal window blocks `window` from now on, or no longer. A blocked
+    // window answers nothing, its title bar included.
+    virtual void Blocked(QWidget* window, bool blocked)
+    {
+        (void)window;
+        (void)blocked;
+    }
+
+    // The frame that the window system will put around `window`, asked before
+    // the window is first shown; null where the window system cannot tell.
+    // Asking may create the window's native window.
+    virtual QMargins FrameMarginsBeforeShow(QWidget* window)
+    {
+        (void)window;
+        return {};
+    }
+
+    // Whether Alt+F4 that reaches the program is the program's to handle: no
+    // window manager took it.
+    virtual bool ClosesOnAltF4() const { return false; }
 
     // `window` has a fixed size, its minimum size, yet can be maximised: the
     // user must not resize it by its frame. By default a resize from outside
@@ -73,6 +99,9 @@ protected:
 // system asks it to stop (a termination signal, the end of the session).
 class QuitSignals {
 public:
+    // Starts recording the requests, before the toolkit starts.
+    static void Catch();
+    // Hands the requests recorded, and every later one, to the program.
     static std::unique_ptr<QuitSignals> Watch(Program& program);
     virtual ~QuitSignals() = default;
 

@@ -4,6 +4,8 @@
 
 namespace Platform {
 
+void QuitSignals::Catch() {}
+
 std::unique_ptr<QuitSignals> QuitSignals::Watch(Program&)
 {
     return std::unique_ptr<QuitSignals>(new QuitSignals);

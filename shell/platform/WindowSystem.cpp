@@ -8,31 +8,52 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <optional>
+
 namespace Platform {
 namespace {
 
 // Undoes any size of a fixed-size window other than its own while it is not
-// maximised.
+// maximised, and keeps its place: a window manager may let a window that can be
+// maximised be resized by its frame too, and moves its origin with the drag.
+// Each step of such a drag is undone as it comes.
 class FixedSizeKeeper : public QObject {
 public:
     explicit FixedSizeKeeper(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize && m_window->isVisible() && m_window->size() != m_window->minimumSize()) {
-            QMetaObject::invokeMethod(this, [this] {
-                QWidget* w = m_window;
-                if (w->isVisible() &&
-                    !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-                    w->size() != w->minimumSize())
-                    w->resize(w->minimumSize());
-            }, Qt::QueuedConnection);
+        QWidget* w = m_window;
+        if (event->type() == QEvent::Move && Normal() && w->size() == w->minimumSize()) {
+            m_place = w->geometry().topLeft();
+        } else if (event->type() == QEvent::Resize && Normal() && w->size() != w->minimumSize()) {
+            QMetaObject::invokeMethod(this, [this] { Restore(); }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange) {
+            m_place.reset();
         }
         return false;
     }
 
 private:
+    bool Normal() const
+    {
+        return m_window->isVisible() &&
+               !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    }
+
+    void Restore()
+    {
+        QWidget* w = m_window;
+        if (!Normal() || w->size() == w->minimumSize())
+            return;
+        if (m_place)
+            w->setGeometry(QRect(*m_place, w->minimumSize()));
+        else
+            w->resize(w->minimumSize());
+    }
+
     QWidget* m_window;
+    std::optional<QPoint> m_place;
 };
 
 // Corrects a centred window's place once the window system has framed it.

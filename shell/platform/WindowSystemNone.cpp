@@ -4,9 +4,11 @@
 
 namespace Platform {
 
-bool PrepareStart()
+QString StartFailureText()
 {
-    return true;
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    return platform.isEmpty() ? QStringLiteral("não foi possível iniciar a interface gráfica")
+                              : QStringLiteral("não foi possível iniciar a plataforma gráfica \"%1\"").arg(platform);
 }
 
 std::unique_ptr<WindowSystem> WindowSystem::Create(Program&)

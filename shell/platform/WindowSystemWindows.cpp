@@ -17,8 +17,9 @@ public:
             return LaunchShow::Normal;
         if (info.wShowWindow == SW_SHOWMAXIMIZED)
             return LaunchShow::Maximized;
-        if (info.wShowWindow == SW_SHOWMINNOACTIVE || info.wShowWindow == SW_SHOWMINIMIZED ||
-            info.wShowWindow == SW_MINIMIZE)
+        // Only "show minimised without activating" starts the program as a
+        // minimised task-bar button; every other request shows it normally.
+        if (info.wShowWindow == SW_SHOWMINNOACTIVE)
             return LaunchShow::MinimizedWithoutActivating;
         return LaunchShow::Normal;
     }
@@ -26,9 +27,11 @@ public:
 
 } // namespace
 
-bool PrepareStart()
+QString StartFailureText()
 {
-    return true;
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    return platform.isEmpty() ? QStringLiteral("não foi possível iniciar a interface gráfica")
+                              : QStringLiteral("não foi possível iniciar a plataforma gráfica \"%1\"").arg(platform);
 }
 
 std::unique_ptr<WindowSystem> WindowSystem::Create(Program&)

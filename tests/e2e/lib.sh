@@ -40,6 +40,7 @@ E2E_TEXT=
 E2E_CLIP=
 E2E_FAULTS=()
 E2E_CLIP_PIDS=()
+E2E_ARGS=()                       # arguments given to the program by e2e_start
 E2E_STARTED=$(date +%s%N)
 
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)/xsession.sh"
@@ -166,7 +167,7 @@ e2e_cleanup() {
 # is on screen and active (E2E_MAIN).
 e2e_start() {
   [ -z "$E2E_PID" ] || e2e_fail "the program is already running"
-  "$E2E_PROGRAM" >"$E2E_OUT/$E2E_NAME-program.log" 2>&1 &
+  "$E2E_PROGRAM" "${E2E_ARGS[@]}" >"$E2E_OUT/$E2E_NAME-program.log" 2>&1 &
   E2E_PID=$!
   e2e_wait_window "Menu Principal"
   E2E_MAIN=$E2E_WIN

@@ -37,11 +37,14 @@ check_sizing() {
   size="${E2E_W}x$E2E_H"
 
   if [ "$frame" = fixed ]; then
-    e2e_step "a drag on the frame of \"$title\" leaves it $size"
+    local place="$E2E_FX,$E2E_FY"
+    e2e_step "a drag on the frame of \"$title\" leaves it $size at $place"
     drag_corner
     e2e_quiet_period "the drag"
     xdotool mouseup 1
     e2e_within "$E2E_LIMIT" size_is "$size" || e2e_fail "the window is now ${E2E_W}x$E2E_H"
+    e2e_quiet_period "any late move"
+    e2e_frame_at "$window" "$place" || e2e_fail "the frame is now at $E2E_FX,$E2E_FY"
   else
     e2e_step "a drag on the frame of \"$title\" makes it larger than $size"
     drag_corner
