@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,8 +126,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareStart(a
     setQuitOnLastWindowClosed(false);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/loja.bmp")));
 
-    const QString fontFile = QStringLiteral(LOJA_FONT_FILE);
-    if (!fontFile.isEmpty() && QFileInfo::exists(fontFile))
+    // The stand-in for "MS Sans Serif": the bitmap font of that name and metrics
+    // that Debian ships in fonts-wine, outside the fonts the system offers.
+    // Looked for among the shared data folders (XDG_DATA_DIRS); DejaVu Sans
+    // stands in when it is not there.
+    const QString fontFile = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                    QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
+    if (!fontFile.isEmpty())
         QFontDatabase::addApplicationFont(fontFile);
     ReadScreenDensity();
     // Controls are created in the windows' font, so that none lays out its text
