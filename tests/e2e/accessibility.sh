@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 E2E_DUMP=
 
-# e2e_a11y_dump TITLE: sets E2E_DUMP to the window's accessible tree
+# a11y_dump TITLE: sets E2E_DUMP to the window's accessible tree
 # (atspi_dump.py: depth, role, name, focused, text; one object a line).
 a11y_dump() {
   E2E_DUMP=$(/usr/bin/python3 "$(dirname "$0")/atspi_dump.py" "$E2E_PID" "$1" 2>/dev/null)
@@ -36,7 +36,7 @@ a11y_focus_is() {
     [ "$(awk -F'\t' '$2 == "text" && $4 == "focused" { print $3 }' <<<"$E2E_DUMP")" = "$2" ]
 }
 
-# e2e_expect_names ROLE WHAT NAME...: the window's objects of ROLE are exactly these.
+# expect_names ROLE WHAT NAME...: the window's objects of ROLE are exactly these.
 expect_names() {
   local role=$1 what=$2
   shift 2
@@ -61,11 +61,10 @@ e2e_start
 e2e_step "the main window is named by its title, the menu items by their captions without \"&\""
 e2e_wait_until "\"Menu Principal\" in the accessible tree" a11y_has_window "Menu Principal"
 e2e_expect "$(awk -F'\t' '$1 == 0 { print $3 }' <<<"$E2E_DUMP")" "Menu Principal" "the main window's name"
-expect_names "menu" "the menu bar's drop-down menus" "Produtos" "Funcionários" "Clientes"
-expect_names "menu item" "the menu items" \
+expect_names "menu item" "the menu items" "Produtos" "Funcionários" "Clientes" "Sair" \
   "Cadastrar Produtos Novos" "Consultas de Produtos" "Alterar Preço" \
   "Relatório de Preço p/ Funcionario" "Relatório de Preço p/ Compra" \
-  "Cadastrar" "Consultar" "Cadastrar" "Consultar" "Sair"
+  "Cadastrar" "Consultar" "Cadastrar" "Consultar"
 
 title="Cadastro de Clientes"
 e2e_step "\"$title\": each field is named by its label, each button by its caption without \"&\""
@@ -85,7 +84,7 @@ e2e_wait_until "\"Maria Antunes\" in the field \"Nome do Cliente:\"" \
 e2e_step "\"$title\": Tab moves the focus to the field named \"Data de Nascimento:\""
 xdotool key Tab
 e2e_wait_until "the focus in \"Data de Nascimento:\"" a11y_focus_is "$title" "Data de Nascimento:"
-e2e_expect "$(awk -F'\t' '$3 == "Data de Nascimento:" { print $5 }' <<<"$E2E_DUMP")" "__/__/____" \
+e2e_expect "$(awk -F'\t' '$2 == "text" && $3 == "Data de Nascimento:" { print $5 }' <<<"$E2E_DUMP")" "__/__/____" \
   "the date field's text"
 xdotool key alt+F4
 e2e_wait_until "the closing of \"$title\"" e2e_no_client "$title"
@@ -96,7 +95,7 @@ e2e_step "\"$title\": the picture buttons are named by the way their arrows poin
 open_window "alt+f Down Return" "$title"
 expect_names "push button" "the buttons' names" \
   "Seta para a esquerda" "Seta para a direita" "Localizar" "Modificar" "Limpar" "Fechar"
-e2e_expect "$(awk -F'\t' '$3 == "Cargo:" { print $2 }' <<<"$E2E_DUMP")" "text" "the role of the field named \"Cargo:\""
+a11y_names text | grep -qx "Cargo:" || e2e_fail "no field named \"Cargo:\""
 xdotool key alt+F4
 e2e_wait_until "the closing of \"$title\"" e2e_no_client "$title"
 e2e_wait_active "Menu Principal"
