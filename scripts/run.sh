@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the program. Without a display it
-# starts it under Xvfb with a window manager, saves a screenshot of the main
+# Installs what is missing, builds the program (only the program: the tests and
+# benchmarks are built by test.sh and bench.sh) and starts it. Without a display
+# it starts it under Xvfb with a window manager, saves a screenshot of the main
 # window, says where, and ends it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/setup.sh" run
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" --target loja
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$root/build/loja"

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/out/screenshots}
 dpi=${2:-96}
 program=${LOJA:-$root/build/loja}
-[ -x "$program" ] || "$root/scripts/build.sh"
+[ -x "$program" ] || { cmake -S "$root" -B "$root/build" -G Ninja >/dev/null && cmake --build "$root/build" --target loja; }
 mkdir -p "$out"
 
 source "$root/scripts/xsession.sh"

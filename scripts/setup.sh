@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the program and the tests need,
 # when they are missing. Safe to run again: it installs nothing that is there.
+#   scripts/setup.sh          everything: build, program, tests, benchmarks
+#   scripts/setup.sh run      only what building and running the program needs
 set -euo pipefail
 
+# Building and running the program, also without a display (Xvfb, openbox, a
+# private session bus; the screenshot).
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-wine fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip wmctrl imagemagick
-  clang libclang-rt-14-dev valgrind
+  xvfb xauth openbox xdotool x11-utils x11-xserver-utils dbus imagemagick
 )
+if [ "${1:-}" != run ]; then
+  packages+=(
+    # End-to-end tests, the sanitizer pass and the benchmarks.
+    xclip wmctrl clang libclang-rt-14-dev valgrind
+    # The accessibility test: the accessibility bus and its Python client.
+    at-spi2-core python3-pyatspi
+    # The package: its dependencies computed, its checks.
+    dpkg-dev lintian desktop-file-utils
+    # The Wayland study and check: a headless compositor with Xwayland.
+    weston xwayland qt6-wayland
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,13 @@
-# Sourced: starts a private X display (Xvfb) with the openbox window manager, and
-# stops it again. Every process started is recorded and ended, also on failure.
-#   xsession_start [WIDTHxHEIGHT] [DPI]   sets DISPLAY
+# Sourced: starts a private X display (Xvfb) with the openbox window manager and
+# a private D-Bus session bus, and stops them again. Every process started is
+# recorded and ended, also on failure.
+#   xsession_start [WIDTHxHEIGHT] [DPI]   sets DISPLAY, DBUS_SESSION_BUS_ADDRESS
 #   (XSESSION_WM=none: no window manager at all)
 #   xsession_stop
+#
+# The program talks to the session bus at start-up (Qt asks it for a global menu
+# and for the accessibility bus), so what it does there must not depend on
+# whichever bus the machine or the desktop it is started from happens to have.
 
 xsession_pids=()
 
@@ -37,6 +42,7 @@ xsession_start() {
   done
   [ -n "$ours" ] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$n"
+  xsession_bus || return 1
   if [ "$dpi" != 96 ]; then echo "Xft.dpi: $dpi" | xrdb -merge; fi
   if [ "${XSESSION_WM:-openbox}" = none ]; then return 0; fi
   openbox --sm-disable >/dev/null 2>&1 &
@@ -47,6 +53,23 @@ xsession_start() {
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     { echo "openbox did not start on $DISPLAY" >&2; return 1; }
+}
+
+# A session bus of our own, listening in XDG_RUNTIME_DIR. Where dbus-daemon is
+# missing the address names a socket that nobody listens on: no bus, on purpose.
+xsession_bus() {
+  local i
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+  command -v dbus-daemon >/dev/null || return 0
+  dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >/dev/null 2>&1 &
+  xsession_pids+=($!)
+  for i in $(seq 1 200); do
+    dbus-send --session --dest=org.freedesktop.DBus --type=method_call --print-reply \
+      /org/freedesktop/DBus org.freedesktop.DBus.GetId >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "the private session bus did not start" >&2
+  return 1
 }
 
 xsession_stop() {

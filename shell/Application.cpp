@@ -57,6 +57,7 @@ int& PrepareStart(int argc, char** argv)
 {
     // A request to end the program is honoured from the very start.
     Platform::QuitSignals::Catch();
+    Platform::ChooseToolkitPlatform();
     // The program scales its windows to the screen's density itself.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     static char fallbackName[] = "loja";

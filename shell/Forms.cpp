@@ -304,19 +304,16 @@ void TForm::CentreOnScreen()
         const int outerH = height() + m.top() + m.bottom();
         return QPoint(std::max(0, (s.width() - outerW) / 2), std::max(0, (s.height() - outerH) / 2));
     };
+    const QMargins own = Application->WindowSystem().FrameMarginsBeforeShow(this);
+    if (!own.isNull()) {
+        move(placeFor(own));
+        return;
+    }
+    // The main window's frame stands in for this one's; the place is corrected
+    // once the window system has framed the window.
     const QPoint place = placeFor(FrameMargins());
     move(place);
-    const bool created = testAttribute(Qt::WA_WState_Created);
-    const QMargins own = Application->WindowSystem().FrameMarginsBeforeShow(this);
-    // A native window made only for asking is given up again: made at the
-    // showing, as at every showing, it takes the place it is given as its
-    // frame's.
-    if (!created && testAttribute(Qt::WA_WState_Created))
-        destroy();
-    if (!own.isNull())
-        move(placeFor(own));
-    else
-        Application->WindowSystem().PlacedCentred(this, place);
+    Application->WindowSystem().PlacedCentred(this, place);
 }
 
 int TForm::ShowModal()

@@ -41,6 +41,10 @@ public:
     virtual void WindowClosedFromOutside(QWidget* window) = 0;
 };
 
+// Chooses the toolkit's platform, before the toolkit starts, where neither the
+// user nor the desktop chose it (QT_QPA_PLATFORM unset).
+void ChooseToolkitPlatform();
+
 // Why the toolkit could not start at all, in one line for the user, naming the
 // display or platform it tried.
 QString StartFailureText();
@@ -69,7 +73,6 @@ public:
 
     // The frame that the window system will put around `window`, asked before
     // the window is first shown; null where the window system cannot tell.
-    // Asking may create the window's native window.
     virtual QMargins FrameMarginsBeforeShow(QWidget* window)
     {
         (void)window;

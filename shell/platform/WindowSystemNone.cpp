@@ -4,6 +4,8 @@
 
 namespace Platform {
 
+void ChooseToolkitPlatform() {}
+
 QString StartFailureText()
 {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");

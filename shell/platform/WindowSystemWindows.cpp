@@ -27,6 +27,8 @@ public:
 
 } // namespace
 
+void ChooseToolkitPlatform() {}
+
 QString StartFailureText()
 {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");

@@ -119,22 +119,24 @@ public:
         if (!WindowManagerRuns())
             return {};
         // The window manager tells a frame's extent on request, for a window
-        // that it does not manage yet, from the window's own hints.
-        const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
-        xcb_delete_property(m_connection, id, m_frameExtents);
-        SendToRoot(Message(window, m_requestFrameExtents));
-        QMargins margins;
+        // that it does not manage yet, from the window's own hints. The one
+        // asked about is a stand-in with the same kind, buttons and size
+        // limits: the window itself keeps its native window for its showing.
+        QWidget standIn(nullptr, window->windowFlags());
+        standIn.setMinimumSize(window->minimumSize());
+        standIn.setMaximumSize(window->maximumSize());
+        standIn.resize(window->size());
+        const xcb_window_t id = static_cast<xcb_window_t>(standIn.winId());
+        SendToRoot(Message(&standIn, m_requestFrameExtents));
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 200) {
             const QList<uint32_t> e = ReadCardinals(id, m_frameExtents, 4);
-            if (e.size() == 4) {
-                margins = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
-                break;
-            }
+            if (e.size() == 4)
+                return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
             QThread::msleep(2);
         }
-        return margins;
+        return {};
     }
 
     bool ClosesOnAltF4() const override { return true; }
@@ -341,6 +343,17 @@ private:
 };
 
 } // namespace
+
+// On a Wayland desktop that offers an X display, X11 through Xwayland: there
+// the program's windows are placed, centred, blocked and closed as designed.
+// The toolkit's Wayland platform is the fallback when the display cannot be
+// reached. (Elsewhere the toolkit's own default is X11 already.)
+void ChooseToolkitPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
 
 QString StartFailureText()
 {
