@@ -344,15 +344,13 @@ private:
 
 } // namespace
 
-// On a Wayland desktop that offers an X display, X11 through Xwayland: there
-// the program's windows are placed, centred, blocked and closed as designed.
-// The toolkit's Wayland platform is the fallback when the display cannot be
-// reached. (Elsewhere the toolkit's own default is X11 already.)
+// Wherever an X display is offered, X11 (through Xwayland on a Wayland
+// desktop): there the program's windows are placed, centred, blocked and closed
+// as designed. Where it cannot be reached, the start-up fails and says so.
 void ChooseToolkitPlatform()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 QString StartFailureText()
