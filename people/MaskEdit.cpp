@@ -138,7 +138,7 @@ QChar TMaskEdit::SystemDateSeparator()
 
 void TMaskEdit::ReadSystemDateSeparator()
 {
-    g_dateSeparator = TEditMask::DateSeparatorOf(g_localeSource ? g_localeSource() : QLocale::system());
+    g_dateSeparator = TMaskRules::DateSeparatorOf(g_localeSource ? g_localeSource() : QLocale::system());
 }
 
 void TMaskEdit::SetLocaleSource(LocaleSource source)
@@ -186,7 +186,7 @@ void TMaskEdit::ShowState()
     }
 }
 
-void TMaskEdit::Apply(const TEditMask::Result& result)
+void TMaskEdit::Apply(const TMaskRules::Result& result)
 {
     if (result.beeped)
         Beep();
@@ -241,7 +241,7 @@ bool TMaskEdit::MaskedKey(QKeyEvent* event)
     const bool ctrl = mods & Qt::ControlModifier;
     const bool alt = mods & (Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
-    using K = TEditMask::Key;
+    using K = TMaskRules::Key;
 
     if (alt)
         return false;
@@ -337,7 +337,7 @@ void TMaskEdit::MaskedPaste()
 void TMaskEdit::MaskedCut()
 {
     QString copied;
-    const TEditMask::Result r = m_mask.Cut(&copied);
+    const TMaskRules::Result r = m_mask.Cut(&copied);
     if (copied.isEmpty())
         return;
     if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -388,7 +388,7 @@ QMenu* TMaskEdit::CreateContextMenu()
     QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, [this] { MaskedPaste(); });
     paste->setEnabled(canPasteText && m_mask.SelStart() < m_mask.Length());
     QAction* del = menu->addAction(QStringLiteral("&Excluir"), this,
-                                   [this] { Apply(m_mask.Press(TEditMask::Key::Delete)); });
+                                   [this] { Apply(m_mask.Press(TMaskRules::Key::Delete)); });
     del->setEnabled(highlighted);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Selecionar &tudo"), this, [this] {

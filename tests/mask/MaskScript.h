@@ -1,4 +1,4 @@
-// A small script language for driving TEditMask in tests: characters are typed
+// A small script language for driving TMaskRules in tests: characters are typed
 // one by one; braces name keys and actions.
 //
 //   {Tab}            entering the field from the keyboard (whole text highlighted)
@@ -11,7 +11,7 @@
 //   {Set:text} {Clear}
 #pragma once
 
-#include "EditMask.h"
+#include "MaskRules.h"
 
 #include <QString>
 
@@ -21,11 +21,11 @@ struct MaskScriptOutcome {
     QString error;  // a script the runner does not understand
 };
 
-inline MaskScriptOutcome RunMaskScript(TEditMask& mask, const QString& script)
+inline MaskScriptOutcome RunMaskScript(TMaskRules& mask, const QString& script)
 {
-    using K = TEditMask::Key;
+    using K = TMaskRules::Key;
     MaskScriptOutcome out;
-    auto count = [&out](const TEditMask::Result& r) {
+    auto count = [&out](const TMaskRules::Result& r) {
         if (r.beeped)
             ++out.beeps;
     };

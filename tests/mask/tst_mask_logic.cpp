@@ -1,7 +1,7 @@
 // The mask's editing rules, without any widget: each row starts from a fresh
 // field with the given mask, runs a script of keys and actions (MaskScript.h)
 // and checks the display, the highlight and the beeps.
-#include "EditMask.h"
+#include "MaskRules.h"
 #include "MaskScript.h"
 
 #include <QtTest>
@@ -75,7 +75,7 @@ void TestMaskLogic::separatorFromLocale_data()
 void TestMaskLogic::separatorFromLocale()
 {
     QFETCH(QLocale, locale);
-    QTEST(TEditMask::DateSeparatorOf(locale), "separator");
+    QTEST(TMaskRules::DateSeparatorOf(locale), "separator");
 }
 
 void TestMaskLogic::display_data()
@@ -109,7 +109,7 @@ void TestMaskLogic::display()
     QFETCH(QString, mask);
     QFETCH(QChar, separator);
     QFETCH(QString, text);
-    TEditMask m(mask, separator);
+    TMaskRules m(mask, separator);
     m.SetText(text);
     QTEST(m.Display(), "display");
     QTEST(m.Value(), "value");
@@ -244,7 +244,7 @@ void TestMaskLogic::editing()
     QFETCH(QString, mask);
     QFETCH(QChar, separator);
     QFETCH(QString, script);
-    TEditMask m(mask, separator);
+    TMaskRules m(mask, separator);
     const MaskScriptOutcome out = RunMaskScript(m, script);
     QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
     QTEST(m.Display(), "display");
@@ -257,7 +257,7 @@ void TestMaskLogic::editing()
 void TestMaskLogic::escapeMemory()
 {
     // Editing marks the field; Escape restores once and unmarks it.
-    TEditMask m(kDate);
+    TMaskRules m(kDate);
     RunMaskScript(m, QStringLiteral("{Set:25/12/1990}{Tab}"));
     QVERIFY(!m.Edited());
     RunMaskScript(m, QStringLiteral("{Click:1}{BS}"));
@@ -274,7 +274,7 @@ void TestMaskLogic::clearingLeavesEmptyPatternUntouched()
 {
     // A field showing its empty pattern is not touched by clearing: Escape
     // still returns to the text it had on entering.
-    TEditMask m(kDate);
+    TMaskRules m(kDate);
     RunMaskScript(m, QStringLiteral("{Set:25/12/1990}{Tab}{Del}"));
     QCOMPARE(m.Display(), QStringLiteral("__/__/____"));
     QVERIFY(!m.Clear().changed);
@@ -284,7 +284,7 @@ void TestMaskLogic::clearingLeavesEmptyPatternUntouched()
 
 void TestMaskLogic::separatorChangeKeepsShownText()
 {
-    TEditMask m(kDate, QChar(u'/'));
+    TMaskRules m(kDate, QChar(u'/'));
     RunMaskScript(m, QStringLiteral("{Tab}12"));
     m.SetDateSeparator(QChar(u'-'));
     QCOMPARE(m.Display(), QStringLiteral("12/__/____"));
@@ -300,7 +300,7 @@ void TestMaskLogic::pasteLooksOnlyAtWhatFits()
 {
     // A paste far longer than the pattern fills the field from the caret and
     // drops the rest; the characters past what fits may be anything.
-    TEditMask m(kPhone);
+    TMaskRules m(kPhone);
     QString huge = QStringLiteral("11955512349");
     huge += QString(1 << 20, QChar(u'x'));
     RunMaskScript(m, QStringLiteral("{Tab}"));

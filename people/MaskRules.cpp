@@ -1,4 +1,4 @@
-#include "EditMask.h"
+#include "MaskRules.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ TMaskParts TMaskParts::Parse(const QString& mask)
     return parts;
 }
 
-QChar TEditMask::DateSeparatorOf(const QLocale& locale)
+QChar TMaskRules::DateSeparatorOf(const QLocale& locale)
 {
     const QChar fallback = QLatin1Char('/');
     if (locale.language() == QLocale::C)
@@ -55,12 +55,12 @@ QChar TEditMask::DateSeparatorOf(const QLocale& locale)
     return fallback;
 }
 
-TEditMask::TEditMask(const QString& mask, QChar dateSeparator)
+TMaskRules::TMaskRules(const QString& mask, QChar dateSeparator)
 {
     SetMask(mask, dateSeparator);
 }
 
-void TEditMask::SetMask(const QString& mask, QChar dateSeparator)
+void TMaskRules::SetMask(const QString& mask, QChar dateSeparator)
 {
     m_parts = TMaskParts::Parse(mask);
     m_separator = dateSeparator;
@@ -73,12 +73,12 @@ void TEditMask::SetMask(const QString& mask, QChar dateSeparator)
     Place(0);
 }
 
-void TEditMask::SetDateSeparator(QChar separator)
+void TMaskRules::SetDateSeparator(QChar separator)
 {
     m_separator = separator;
 }
 
-QString TEditMask::EmptyDisplay() const
+QString TMaskRules::EmptyDisplay() const
 {
     QString d = m_parts.pattern;
     for (qsizetype i = 0; i < d.size(); ++i) {
@@ -90,7 +90,7 @@ QString TEditMask::EmptyDisplay() const
     return d;
 }
 
-QString TEditMask::Value() const
+QString TMaskRules::Value() const
 {
     QString v;
     v.reserve(m_display.size());
@@ -104,12 +104,12 @@ QString TEditMask::Value() const
     return v;
 }
 
-int TEditMask::SelStart() const
+int TMaskRules::SelStart() const
 {
     return std::min({m_anchor, m_caret, Length()});
 }
 
-int TEditMask::SelLength() const
+int TMaskRules::SelLength() const
 {
     const int lo = std::min(m_anchor, m_caret);
     if (lo >= Length())
@@ -118,7 +118,7 @@ int TEditMask::SelLength() const
     return hi - lo;
 }
 
-void TEditMask::Normalize()
+void TMaskRules::Normalize()
 {
     const int n = Length();
     m_anchor = std::clamp(m_anchor, 0, n);
@@ -130,12 +130,12 @@ void TEditMask::Normalize()
         m_anchor = m_caret = SelStart();
 }
 
-int TEditMask::Position() const
+int TMaskRules::Position() const
 {
     return m_anchor == m_caret ? m_caret : SelStart();
 }
 
-int TEditMask::NextDigit(int pos) const
+int TMaskRules::NextDigit(int pos) const
 {
     for (int i = std::max(pos + 1, 0); i < Length(); ++i)
         if (m_digit[static_cast<size_t>(i)])
@@ -143,7 +143,7 @@ int TEditMask::NextDigit(int pos) const
     return Length();
 }
 
-int TEditMask::PrevDigit(int pos) const
+int TMaskRules::PrevDigit(int pos) const
 {
     for (int i = std::min(pos, Length()) - 1; i >= 0; --i)
         if (m_digit[static_cast<size_t>(i)])
@@ -151,12 +151,12 @@ int TEditMask::PrevDigit(int pos) const
     return -1;
 }
 
-int TEditMask::FirstDigitFrom(int pos) const
+int TMaskRules::FirstDigitFrom(int pos) const
 {
     return NextDigit(pos - 1);
 }
 
-int TEditMask::FirstLiteralAfter(int pos) const
+int TMaskRules::FirstLiteralAfter(int pos) const
 {
     for (int i = std::max(pos + 1, 0); i < Length(); ++i)
         if (!m_digit[static_cast<size_t>(i)])
@@ -164,7 +164,7 @@ int TEditMask::FirstLiteralAfter(int pos) const
     return Length();
 }
 
-TEditMask::Result TEditMask::SetText(QStringView value)
+TMaskRules::Result TMaskRules::SetText(QStringView value)
 {
     Result r;
     QString d = EmptyDisplay();
@@ -196,31 +196,31 @@ TEditMask::Result TEditMask::SetText(QStringView value)
     return r;
 }
 
-void TEditMask::Enter()
+void TMaskRules::Enter()
 {
     m_restore = m_display;
     m_edited = false;
 }
 
-void TEditMask::SelectAll()
+void TMaskRules::SelectAll()
 {
     m_anchor = 0;
     m_caret = Length();
     Normalize();
 }
 
-void TEditMask::HighlightAt(int pos)
+void TMaskRules::HighlightAt(int pos)
 {
     Place(std::clamp(pos, 0, Length()));
 }
 
-void TEditMask::ExtendTo(int pos)
+void TMaskRules::ExtendTo(int pos)
 {
     m_caret = std::clamp(pos, 0, Length());
     Normalize();
 }
 
-void TEditMask::Blank(int i, Result& r)
+void TMaskRules::Blank(int i, Result& r)
 {
     m_edited = true;
     if (IsDigitPosition(i) && m_display.at(i) != m_parts.blank) {
@@ -229,7 +229,7 @@ void TEditMask::Blank(int i, Result& r)
     }
 }
 
-void TEditMask::Write(int i, QChar c, Result& r)
+void TMaskRules::Write(int i, QChar c, Result& r)
 {
     m_edited = true;
     if (m_display.at(i) != c) {
@@ -238,7 +238,7 @@ void TEditMask::Write(int i, QChar c, Result& r)
     }
 }
 
-bool TEditMask::BlankHighlight(Result& r)
+bool TMaskRules::BlankHighlight(Result& r)
 {
     const int len = SelLength();
     if (len <= 1)
@@ -250,7 +250,7 @@ bool TEditMask::BlankHighlight(Result& r)
     return true;
 }
 
-TEditMask::Result TEditMask::Type(QChar c)
+TMaskRules::Result TMaskRules::Type(QChar c)
 {
     Result r;
     if (!IsMasked())
@@ -281,7 +281,7 @@ TEditMask::Result TEditMask::Type(QChar c)
     return r;
 }
 
-TEditMask::Result TEditMask::TypeText(QStringView text)
+TMaskRules::Result TMaskRules::TypeText(QStringView text)
 {
     Result r;
     for (const QChar c : text) {
@@ -294,7 +294,7 @@ TEditMask::Result TEditMask::TypeText(QStringView text)
     return r;
 }
 
-TEditMask::Result TEditMask::Press(Key key, bool shift)
+TMaskRules::Result TMaskRules::Press(Key key, bool shift)
 {
     Result r;
     if (!IsMasked())
@@ -353,7 +353,7 @@ TEditMask::Result TEditMask::Press(Key key, bool shift)
     return r;
 }
 
-int TEditMask::Fit(QString& display, int from, QStringView text) const
+int TMaskRules::Fit(QString& display, int from, QStringView text) const
 {
     // Each step fills or passes one position, so only as much of `text` as the
     // pattern can hold is ever looked at.
@@ -373,7 +373,7 @@ int TEditMask::Fit(QString& display, int from, QStringView text) const
     return pos;
 }
 
-TEditMask::Result TEditMask::Paste(QStringView text)
+TMaskRules::Result TMaskRules::Paste(QStringView text)
 {
     Result r;
     if (!IsMasked() || text.isEmpty())
@@ -391,7 +391,7 @@ TEditMask::Result TEditMask::Paste(QStringView text)
     return r;
 }
 
-TEditMask::Result TEditMask::Cut(QString* copied)
+TMaskRules::Result TMaskRules::Cut(QString* copied)
 {
     Result r;
     const QString text = SelectedText();

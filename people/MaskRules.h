@@ -1,7 +1,7 @@
 // The input mask of a masked field: pattern, literals and the editing rules.
 //
 // Everything here is plain data and string work; the field widget (MaskEdit.h)
-// turns keys, clicks and the clipboard into calls on TEditMask and shows its
+// turns keys, clicks and the clipboard into calls on TMaskRules and shows its
 // state. The state is the display (always the pattern's full length) and a
 // highlight given by an anchor and a caret: in the ordinary state the two are
 // equal and the one character at the caret is highlighted (overwrite mode);
@@ -26,7 +26,7 @@ struct TMaskParts {
     static TMaskParts Parse(const QString& mask);
 };
 
-class TEditMask {
+class TMaskRules {
 public:
     // Pattern character of a digit position, and of the date-separator literal.
     static constexpr QChar kDigit = QLatin1Char('9');
@@ -45,8 +45,8 @@ public:
         bool changed = false;
     };
 
-    TEditMask() = default;
-    explicit TEditMask(const QString& mask, QChar dateSeparator = QLatin1Char('/'));
+    TMaskRules() = default;
+    explicit TMaskRules(const QString& mask, QChar dateSeparator = QLatin1Char('/'));
 
     // Applies a mask string: the display becomes the empty pattern. An empty
     // pattern means no mask.
