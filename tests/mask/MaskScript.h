@@ -1,5 +1,6 @@
 // A small script language for driving TMaskRules in tests: characters are typed
-// one by one; braces name keys and actions.
+// one by one (a character outside the Basic Multilingual Plane as one key, the
+// way a keyboard sends it); braces name keys and actions.
 //
 //   {Tab}            entering the field from the keyboard (whole text highlighted)
 //   {Left} {Right} {Home} {End} {Up} {Down}, with "S-" for Shift: {S-Left}
@@ -31,6 +32,11 @@ inline MaskScriptOutcome RunMaskScript(TMaskRules& mask, const QString& script)
     };
     for (qsizetype i = 0; i < script.size(); ++i) {
         const QChar c = script.at(i);
+        if (c.isHighSurrogate() && i + 1 < script.size() && script.at(i + 1).isLowSurrogate()) {
+            count(mask.TypeText(script.mid(i, 2)));
+            ++i;
+            continue;
+        }
         if (c != QLatin1Char('{')) {
             count(mask.Type(c));
             continue;

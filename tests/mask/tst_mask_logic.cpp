@@ -102,6 +102,9 @@ void TestMaskLogic::display_data()
     QTest::newRow("date, short text fitted") << kDate << QChar(u'/') << "2512" << "25/12/____" << "25/12/    ";
     QTest::newRow("literals not saved") << "99/99;0;_" << QChar(u'/') << "1 3" << "1_/3_" << "1 3 ";
     QTest::newRow("other blank") << "999;1;*" << QChar(u'/') << "" << "***" << "   ";
+    // A character outside the Basic Multilingual Plane is one position.
+    QTest::newRow("date, value with emoji") << kDate << QChar(u'/') << QString::fromUtf8("\U0001F600" "5/12/1990")
+                                            << "_5/12/1990" << " 5/12/1990";
 }
 
 void TestMaskLogic::display()
@@ -131,6 +134,8 @@ void TestMaskLogic::editing_data()
     const QString none;
     const QString date = QStringLiteral("{Set:25/12/1990}");
     const QString phone = QStringLiteral("{Set:(119) 555 - 1234}");
+    // One character outside the Basic Multilingual Plane (two UTF-16 units).
+    const QString emoji = QString::fromUtf8("\U0001F600");
 
     // 1: overwrite, literals skipped, nothing after the end.
     QTest::newRow("1 first digit then next position") << kDate << slash << "{Tab}2" << "2_/__/____" << 1 << 1 << 0 << none;
@@ -146,6 +151,7 @@ void TestMaskLogic::editing_data()
     QTest::newRow("2 highlight from a literal") << kPhone << slash << phone + "{Click:4}{S-Right}{S-Right}8"
                                              << "(119) 8_5 - 1234" << 7 << 1 << 0 << none;
     QTest::newRow("2 refused after blanking") << kDate << slash << date + "{Tab}a" << "__/__/____" << 0 << 1 << 1 << none;
+    QTest::newRow("2 emoji refused after blanking") << kDate << slash << date + "{Tab}" + emoji << "__/__/____" << 0 << 1 << 1 << none;
 
     // 3: refusal, or a jump past the next literal.
     QTest::newRow("3 RG letter refused") << kRG << slash << "{Tab}a" << "_.___.___" << 0 << 1 << 1 << none;
@@ -159,6 +165,7 @@ void TestMaskLogic::editing_data()
     QTest::newRow("3 literal not next is refused") << kPhone << slash << "{Tab}1 " << "(1__) ___ - ____" << 2 << 1 << 1 << none;
     QTest::newRow("3 separator - : / refused") << kDate << QChar(u'-') << "{Tab}1/" << "1_-__-____" << 1 << 1 << 1 << none;
     QTest::newRow("3 separator - : - jumps") << kDate << QChar(u'-') << "{Tab}1-2" << "1_-2_-____" << 4 << 1 << 0 << none;
+    QTest::newRow("3 emoji refused once") << kRG << slash << "{Tab}1" + emoji << "1.___.___" << 2 << 1 << 1 << none;
     QTest::newRow("3 jump from last group refused") << kDate << slash << "{Tab}1234/" << "12/34/____" << 6 << 1 << 1 << none;
 
     // 4: a highlighted literal rewrites itself and drops the character.
@@ -221,6 +228,9 @@ void TestMaskLogic::editing_data()
     QTest::newRow("9 paste short date") << kDate << slash << "{Tab}{Paste:1/2/1990}" << "1_/2_/1990" << 10 << 0 << 0 << none;
     QTest::newRow("9 paste keeps the rest") << kDate << slash << date + "{Click:3}{Paste:07}" << "25/07/1990" << 6 << 1 << 0 << none;
     QTest::newRow("9 paste too long") << kDate << slash << "{Tab}{Paste:251219901234}" << "25/12/1990" << 10 << 0 << 0 << none;
+    QTest::newRow("9 paste accented first") << kDate << slash << "{Tab}{Paste:\u00e925121990}" << "_2/51/2199" << 10 << 0 << 0 << none;
+    QTest::newRow("9 paste emoji first") << kDate << slash << "{Tab}{Paste:" + emoji + "25121990}" << "_2/51/2199" << 10 << 0 << 0 << none;
+    QTest::newRow("9 paste emoji inside") << kRG << slash << "{Tab}{Paste:12" + emoji + "4567}" << "1.2_4.567" << 9 << 0 << 0 << none;
     QTest::newRow("9 paste letters blank") << kDate << slash << "{Tab}{Paste:ab12}" << "__/12/____" << 6 << 1 << 0 << none;
     QTest::newRow("9 paste telephone") << kPhone << slash << "{Tab}{Paste:1195551234}" << "(119) 555 - 1234" << 16 << 0 << 0 << none;
     QTest::newRow("9 paste telephone literals") << kPhone << slash << "{Tab}{Paste:(11) 555 - 1234}" << "(11_) 555 - 1234" << 16 << 0 << 0 << none;
