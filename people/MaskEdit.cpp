@@ -303,8 +303,10 @@ bool TMaskEdit::MaskedKey(QKeyEvent* event)
     const QString text = event->text();
     if (ctrl || text.isEmpty())
         return false;
-    for (const QChar c : text)
-        if (!c.isPrint())
+    // Character by character, a character outside the Basic Multilingual Plane
+    // being one (its two UTF-16 halves are not printable on their own).
+    for (const char32_t c : text.toUcs4())
+        if (!QChar::isPrint(c))
             return false;
     Apply(m_mask.TypeText(text));
     return true;

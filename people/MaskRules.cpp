@@ -2,6 +2,29 @@
 
 #include <algorithm>
 
+namespace {
+
+// Reads text character by character, a character being a code point: a
+// surrogate pair is one character; a lone surrogate stands for itself.
+class TCodePoints {
+public:
+    explicit TCodePoints(QStringView text) : m_text(text) {}
+    bool AtEnd() const { return m_pos >= m_text.size(); }
+    char32_t Next()
+    {
+        const QChar c = m_text.at(m_pos++);
+        if (c.isHighSurrogate() && m_pos < m_text.size() && m_text.at(m_pos).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, m_text.at(m_pos++));
+        return c.unicode();
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
 TMaskParts TMaskParts::Parse(const QString& mask)
 {
     TMaskParts parts;
@@ -168,21 +191,26 @@ TMaskRules::Result TMaskRules::SetText(QStringView value)
 {
     Result r;
     QString d = EmptyDisplay();
+    // The value's first characters, one more than the pattern has positions
+    // (enough to tell whether it has the pattern's length).
+    std::vector<char32_t> chars;
+    for (TCodePoints it(value); !it.AtEnd() && chars.size() <= static_cast<size_t>(Length());)
+        chars.push_back(it.Next());
     if (!m_parts.saveLiterals) {
         // The value holds only the digit positions, in order.
-        qsizetype j = 0;
-        for (int i = 0; i < Length() && j < value.size(); ++i) {
+        size_t j = 0;
+        for (int i = 0; i < Length() && j < chars.size(); ++i) {
             if (!IsDigitPosition(i))
                 continue;
-            const QChar c = value.at(j++);
-            d[i] = IsAsciiDigit(c) ? c : m_parts.blank;
+            const char32_t c = chars[j++];
+            d[i] = IsAsciiDigit(c) ? QChar(char16_t(c)) : m_parts.blank;
         }
-    } else if (value.size() == Length()) {
+    } else if (chars.size() == static_cast<size_t>(Length())) {
         // A value as this field gives it: digit positions map one to one and the
         // literals stay the pattern's.
         for (int i = 0; i < Length(); ++i)
-            if (IsDigitPosition(i) && IsAsciiDigit(value.at(i)))
-                d[i] = value.at(i);
+            if (IsDigitPosition(i) && IsAsciiDigit(chars[static_cast<size_t>(i)]))
+                d[i] = QChar(chars[static_cast<size_t>(i)]);
     } else {
         Fit(d, 0, value);
     }
@@ -250,7 +278,7 @@ bool TMaskRules::BlankHighlight(Result& r)
     return true;
 }
 
-TMaskRules::Result TMaskRules::Type(QChar c)
+TMaskRules::Result TMaskRules::Type(char32_t c)
 {
     Result r;
     if (!IsMasked())
@@ -267,13 +295,13 @@ TMaskRules::Result TMaskRules::Type(QChar c)
         return r;
     }
     if (IsAsciiDigit(c)) {
-        Write(p, c, r);
+        Write(p, QChar(char16_t(c)), r);
         Place(NextDigit(p));
         return r;
     }
     // The next literal typed at a digit position jumps past that literal.
     const int literal = FirstLiteralAfter(p);
-    if (literal < Length() && m_display.at(literal) == c) {
+    if (literal < Length() && m_display.at(literal).unicode() == c) {
         Place(literal + 1);
         return r;
     }
@@ -284,10 +312,10 @@ TMaskRules::Result TMaskRules::Type(QChar c)
 TMaskRules::Result TMaskRules::TypeText(QStringView text)
 {
     Result r;
-    for (const QChar c : text) {
+    for (TCodePoints it(text); !it.AtEnd();) {
         if (SelLength() == 0)
             break;  // at the end every further character is ignored
-        const Result one = Type(c);
+        const Result one = Type(it.Next());
         r.beeped |= one.beeped;
         r.changed |= one.changed;
     }
@@ -358,15 +386,19 @@ int TMaskRules::Fit(QString& display, int from, QStringView text) const
     // Each step fills or passes one position, so only as much of `text` as the
     // pattern can hold is ever looked at.
     int pos = std::max(from, 0);
-    qsizetype i = 0;
-    while (pos < Length() && i < text.size()) {
+    TCodePoints it(text);
+    char32_t c = 0;
+    bool pending = false;  // c read but not yet placed
+    while (pos < Length() && (pending || !it.AtEnd())) {
+        if (!pending)
+            c = it.Next();
+        pending = false;
         if (IsLiteral(pos)) {
             // A literal in the text is taken as it stands; a missing one is put in.
-            if (text.at(i) == display.at(pos))
-                ++i;
+            if (c != display.at(pos).unicode())
+                pending = true;
         } else {
-            const QChar c = text.at(i++);
-            display[pos] = IsAsciiDigit(c) ? c : m_parts.blank;
+            display[pos] = IsAsciiDigit(c) ? QChar(char16_t(c)) : m_parts.blank;
         }
         ++pos;
     }

@@ -100,7 +100,10 @@ public:
     // Moves the caret end of the highlight to `pos`, the anchor staying (a drag).
     void ExtendTo(int pos);
 
-    Result Type(QChar c);
+    // Types one character, given as its code point: a character outside the
+    // Basic Multilingual Plane is one character, as everywhere here.
+    Result Type(char32_t c);
+    Result Type(QChar c) { return Type(char32_t(c.unicode())); }
     // Types each character in turn; stops once nothing more can change.
     Result TypeText(QStringView text);
     Result Press(Key key, bool shift = false);
@@ -125,10 +128,10 @@ private:
     bool BlankHighlight(Result& r);
     void Blank(int i, Result& r);
     void Write(int i, QChar c, Result& r);
-    // Fits `text` to the pattern from `from` on; returns the position after the
-    // last one filled.
+    // Fits `text` to the pattern from `from` on, a character (code point) per
+    // position; returns the position after the last one filled.
     int Fit(QString& display, int from, QStringView text) const;
-    static bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+    static bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
     TMaskParts m_parts;
     QChar m_separator = QLatin1Char('/');
