@@ -70,6 +70,10 @@ void TestMaskLogic::separatorFromLocale_data()
     QTest::newRow("pt_BR") << QLocale(QStringLiteral("pt_BR")) << QChar(u'/');
     QTest::newRow("de_DE") << QLocale(QStringLiteral("de_DE")) << QChar(u'.');
     QTest::newRow("nl_NL") << QLocale(QStringLiteral("nl_NL")) << QChar(u'-');
+    // The separator shown is a visible character: direction marks before it
+    // ("d\u200F/M\u200F/yyyy") are passed over.
+    QTest::newRow("ar_EG") << QLocale(QStringLiteral("ar_EG")) << QChar(u'/');
+    QTest::newRow("fa_IR") << QLocale(QStringLiteral("fa_IR")) << QChar(u'/');
 }
 
 void TestMaskLogic::separatorFromLocale()
