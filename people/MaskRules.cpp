@@ -62,20 +62,29 @@ TMaskParts TMaskParts::Parse(const QString& mask)
 
 QChar TMaskRules::DateSeparatorOf(const QLocale& locale)
 {
-    const QChar fallback = QLatin1Char('/');
     if (locale.language() == QLocale::C)
-        return fallback;
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
+        return QLatin1Char('/');
+    return DateSeparatorOfFormat(locale.dateFormat(QLocale::ShortFormat));
+}
+
+QChar TMaskRules::DateSeparatorOfFormat(QStringView format)
+{
     bool quoted = false;
     for (const QChar c : format) {
         if (c == QLatin1Char('\'')) {
             quoted = !quoted;
             continue;
         }
-        if (!quoted && !c.isLetterOrNumber() && !c.isSpace())
-            return c;
+        if (quoted || c.isLetterOrNumber() || c.isSpace())
+            continue;
+        // Formatting and direction marks (U+200E, U+200F, U+061C) show
+        // nothing; half a character outside the Basic Multilingual Plane
+        // cannot stand alone.
+        if (c.category() == QChar::Other_Format || c.isSurrogate())
+            continue;
+        return c;
     }
-    return fallback;
+    return QLatin1Char('/');
 }
 
 TMaskRules::TMaskRules(const QString& mask, QChar dateSeparator)

@@ -32,9 +32,11 @@ public:
     static constexpr QChar kDigit = QLatin1Char('9');
     static constexpr QChar kDateSeparator = QLatin1Char('/');
 
-    // The first character of the date separator of a locale's short date
-    // format; "/" when it cannot be read (the C locale, or no separator).
+    // The first visible character of the date separator of a locale's short
+    // date format (formatting and direction marks passed over); "/" when it
+    // cannot be read (the C locale, or no such character).
     static QChar DateSeparatorOf(const QLocale& locale);
+    static QChar DateSeparatorOfFormat(QStringView format);
 
     enum class Key { Left, Right, Home, End, Up, Down, Backspace, Delete, Escape, Enter };
 

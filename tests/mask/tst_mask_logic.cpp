@@ -22,6 +22,8 @@ private slots:
     void parse();
     void separatorFromLocale_data();
     void separatorFromLocale();
+    void separatorFromFormat_data();
+    void separatorFromFormat();
     void display_data();
     void display();
     void editing_data();
@@ -80,6 +82,24 @@ void TestMaskLogic::separatorFromLocale()
 {
     QFETCH(QLocale, locale);
     QTEST(TMaskRules::DateSeparatorOf(locale), "separator");
+}
+
+void TestMaskLogic::separatorFromFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QChar>("separator");
+    QTest::newRow("right-to-left marks") << QString::fromUtf8("d\u200F/M\u200F/yyyy") << QChar(u'/');
+    QTest::newRow("left-to-right mark, dot") << QString::fromUtf8("d\u200E.M\u200E.yyyy") << QChar(u'.');
+    QTest::newRow("Arabic letter mark, dash") << QString::fromUtf8("d\u061C-M\u061C-yyyy") << QChar(u'-');
+    QTest::newRow("only marks") << QString::fromUtf8("d\u200FM\u200Fyyyy") << QChar(u'/');
+    QTest::newRow("quoted text skipped") << "d'x'.M.yyyy" << QChar(u'.');
+    QTest::newRow("none") << "dMyyyy" << QChar(u'/');
+}
+
+void TestMaskLogic::separatorFromFormat()
+{
+    QFETCH(QString, format);
+    QTEST(TMaskRules::DateSeparatorOfFormat(format), "separator");
 }
 
 void TestMaskLogic::display_data()
