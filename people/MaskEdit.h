@@ -23,7 +23,7 @@
 
 #include "MaskRules.h"
 
-#include "Forms.h"
+#include "Events.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -2,7 +2,8 @@
 
 #include "Forms.h"
 
-#include <QAbstractNativeEventFilter>
+#include "platform/Platform.h"
+
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -11,30 +12,11 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSocketNotifier>
 
-#include <csignal>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#if __has_include(<xcb/xcb.h>) && defined(LOJA_HAVE_XCB)
-#include <xcb/xcb.h>
-#define LOJA_XCB 1
-#endif
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 TApplication* Application = nullptr;
-
-Exception::Exception(const QString& message, const char* kind)
-    : std::runtime_error(message.toStdString()), m_kind(kind), m_address(__builtin_return_address(0))
-{
-}
 
 namespace {
 
@@ -51,188 +33,21 @@ constexpr int kDesignTextHeight = 13;
 
 } // namespace
 
-// Ends the program in order when the system asks it to stop (the session ends,
-// or a termination signal arrives).
-class TApplication::SignalWatcher : public QObject {
+// The program as the platform code sees it.
+class TApplication::PlatformLink : public Platform::Program {
 public:
-    explicit SignalWatcher(TApplication* app)
+    explicit PlatformLink(TApplication& app) : m_app(app) {}
+    QWidget* MainWindow() const override { return m_app.MainForm(); }
+    QWidget* NewestModal() const override
     {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_fds) != 0)
-            return;
-        m_notifier = new QSocketNotifier(s_fds[1], QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, app, [this, app] {
-            char c;
-            if (::read(s_fds[1], &c, 1) > 0)
-                app->Terminate();
-        });
-        struct sigaction sa = {};
-        sa.sa_handler = [](int) {
-            const char c = 1;
-            [[maybe_unused]] const auto n = ::write(s_fds[0], &c, 1);
-        };
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &sa, nullptr);
-        ::sigaction(SIGHUP, &sa, nullptr);
-        ::sigaction(SIGINT, &sa, nullptr);
+        return TForm::ModalStack().isEmpty() ? nullptr : TForm::ModalStack().last();
     }
-    ~SignalWatcher() override
-    {
-        ::signal(SIGTERM, SIG_DFL);
-        ::signal(SIGHUP, SIG_DFL);
-        ::signal(SIGINT, SIG_DFL);
-        if (m_notifier) {
-            ::close(s_fds[0]);
-            ::close(s_fds[1]);
-        }
-    }
+    void QuitRequested() override { m_app.Terminate(); }
+    void BlockedWindowChosen() override { TForm::BringBackModal(); }
 
 private:
-    static inline int s_fds[2] = {-1, -1};
-    QSocketNotifier* m_notifier = nullptr;
+    TApplication& m_app;
 };
-
-// What the program takes from the X11 window system beyond what the toolkit
-// does: a close request for the main window while a modal window blocks it
-// (the toolkit drops it, the program honours it); a click into a blocked
-// window while the modal one is minimised (the modal window comes back); and
-// keeping secondary windows off the task bar.
-class TApplication::WindowSystem : public QAbstractNativeEventFilter {
-public:
-    explicit WindowSystem(TApplication* app) : m_app(app)
-    {
-#ifdef LOJA_XCB
-        auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
-            return;
-        m_connection = x11->connection();
-        m_protocols = Atom("WM_PROTOCOLS");
-        m_delete = Atom("WM_DELETE_WINDOW");
-        m_state = Atom("_NET_WM_STATE");
-        m_skipTaskbar = Atom("_NET_WM_STATE_SKIP_TASKBAR");
-        static constexpr char kInput[] = "XInputExtension";
-        if (auto* input = xcb_query_extension_reply(
-                m_connection, xcb_query_extension(m_connection, sizeof kInput - 1, kInput), nullptr)) {
-            m_input = input->present ? input->major_opcode : 0;
-            free(input);
-        }
-        app->installNativeEventFilter(this);
-#endif
-    }
-    ~WindowSystem() override
-    {
-        if (m_connection)
-            m_app->removeNativeEventFilter(this);
-    }
-
-    // Asks the window manager to leave `window` off the task bar. (It is not
-    // made transient for the main window: window managers then minimise the
-    // main window together with it.)
-    void SkipTaskbar(QWidget* window)
-    {
-#ifdef LOJA_XCB
-        if (!m_connection)
-            return;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        if (!screen)
-            return;
-        xcb_client_message_event_t event = {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = static_cast<xcb_window_t>(window->winId());
-        event.type = m_state;
-        event.data.data32[0] = 1; // add
-        event.data.data32[1] = m_skipTaskbar;
-        event.data.data32[3] = 1; // asked by the application
-        xcb_send_event(m_connection, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(m_connection);
-#else
-        Q_UNUSED(window);
-#endif
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-#ifdef LOJA_XCB
-        if (eventType != "xcb_generic_event_t" || TForm::ModalStack().isEmpty())
-            return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        const uint8_t type = event->response_type & 0x7f;
-        // A click into a window that the modal one blocks: the toolkit passes
-        // the focus on to the modal window but cannot bring it back from
-        // minimised; the program does. Pointer events come through the X input
-        // extension (its button press carries the window at byte 24) or, without
-        // it, as core events.
-        xcb_window_t pressed = XCB_NONE;
-        if (type == XCB_BUTTON_PRESS) {
-            pressed = reinterpret_cast<xcb_button_press_event_t*>(event)->event;
-        } else if (type == XCB_GE_GENERIC && m_input) {
-            const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            constexpr uint16_t kInputButtonPress = 4;
-            if (ge->extension == m_input && ge->event_type == kInputButtonPress)
-                std::memcpy(&pressed, reinterpret_cast<const char*>(event) + 24, sizeof pressed);
-        }
-        if (pressed != XCB_NONE) {
-            if (IsBlocked(pressed))
-                QMetaObject::invokeMethod(m_app, [] { TForm::BringBackModal(); }, Qt::QueuedConnection);
-            return false;
-        }
-        if (type != XCB_CLIENT_MESSAGE)
-            return false;
-        auto* cm = reinterpret_cast<xcb_client_message_event_t*>(event);
-        TForm* main = m_app->MainForm();
-        if (!main || cm->type != m_protocols || cm->data.data32[0] != m_delete ||
-            !main->testAttribute(Qt::WA_WState_Created) || cm->window != static_cast<xcb_window_t>(main->winId()))
-            return false;
-        m_app->Terminate();
-        return true;
-#else
-        Q_UNUSED(eventType);
-        Q_UNUSED(message);
-        return false;
-#endif
-    }
-
-private:
-#ifdef LOJA_XCB
-    // Whether `id` is the window of one of the program's windows that the
-    // newest modal window blocks.
-    bool IsBlocked(xcb_window_t id) const
-    {
-        for (TForm* form : m_app->Forms())
-            if (form != TForm::ModalStack().last() && form->isVisible() &&
-                form->testAttribute(Qt::WA_WState_Created) && static_cast<xcb_window_t>(form->winId()) == id)
-                return true;
-        return false;
-    }
-
-    uint32_t Atom(const char* name)
-    {
-        auto cookie = xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(strlen(name)), name);
-        auto* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
-        const uint32_t atom = reply ? reply->atom : 0;
-        free(reply);
-        return atom;
-    }
-    xcb_connection_t* m_connection = nullptr;
-#else
-    void* m_connection = nullptr;
-#endif
-    TApplication* m_app;
-    uint32_t m_protocols = 0;
-    uint32_t m_delete = 0;
-    uint32_t m_state = 0;
-    uint32_t m_skipTaskbar = 0;
-    uint8_t m_input = 0;
-};
-
-void TApplication::BelongToProgram(QWidget* window)
-{
-    if (m_windowSystem)
-        m_windowSystem->SkipTaskbar(window);
-}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareEnvironment(argc), argv)
 {
@@ -257,14 +72,16 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareEnviron
     setFont(FormFont(QStringLiteral("MS Sans Serif"), -11));
 
     installEventFilter(this);
-    m_signalWatcher = std::make_unique<SignalWatcher>(this);
+    m_platformLink = std::make_unique<PlatformLink>(*this);
+    m_windowSystem = Platform::WindowSystem::Create(*m_platformLink);
+    m_quitSignals = Platform::QuitSignals::Watch(*m_platformLink);
 }
 
 TApplication::~TApplication()
 {
     Shutdown();
     m_windowSystem.reset();
-    m_signalWatcher.reset();
+    m_quitSignals.reset();
     if (Application == this)
         Application = nullptr;
 }
@@ -444,34 +261,20 @@ void TApplication::ShowMainForm()
 {
     if (!m_mainForm)
         return;
-    m_windowSystem = std::make_unique<WindowSystem>(this);
-    ApplyLaunchShowState();
-}
-
-void TApplication::ApplyLaunchShowState()
-{
-#ifdef Q_OS_WIN
-    STARTUPINFOW info = {};
-    info.cb = sizeof(info);
-    GetStartupInfoW(&info);
-    if (info.dwFlags & STARTF_USESHOWWINDOW) {
-        if (info.wShowWindow == SW_SHOWMAXIMIZED) {
-            m_mainForm->showMaximized();
-            return;
-        }
-        if (info.wShowWindow == SW_SHOWMINNOACTIVE || info.wShowWindow == SW_SHOWMINIMIZED ||
-            info.wShowWindow == SW_MINIMIZE) {
-            m_mainForm->setAttribute(Qt::WA_ShowWithoutActivating);
-            m_mainForm->showMinimized();
-            m_mainForm->setAttribute(Qt::WA_ShowWithoutActivating, false);
-            return;
-        }
+    switch (m_windowSystem->LaunchShowState()) {
+    case Platform::LaunchShow::Maximized:
+        m_mainForm->showMaximized();
+        break;
+    case Platform::LaunchShow::MinimizedWithoutActivating:
+        m_mainForm->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_mainForm->showMinimized();
+        m_mainForm->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
+    case Platform::LaunchShow::Normal:
+        m_mainForm->show();
+        m_mainForm->activateWindow();
+        break;
     }
-#endif
-    // X11 and the other platforms report no launch show state: the main
-    // window opens normally.
-    m_mainForm->show();
-    m_mainForm->activateWindow();
 }
 
 int TApplication::Run()
@@ -495,7 +298,6 @@ void TApplication::Shutdown()
 {
     if (m_forms.isEmpty())
         return;
-    m_windowSystem.reset();
     // No close notifications: every window is hidden, then destroyed in the
     // reverse order of creation, the main window last.
     for (TForm* form : std::as_const(m_forms))

@@ -9,39 +9,17 @@
 #include <QPointer>
 #include <QString>
 
+#include "Errors.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class TForm;
-
-// The error kind every failure of this program's own making is raised with. The
-// kind's name is shown by the start-up error box.
-class Exception : public std::runtime_error {
-public:
-    explicit Exception(const QString& message, const char* kind = "Exception");
-    QString Message() const { return QString::fromUtf8(what()); }
-    const char* ClassName() const { return m_kind; }
-    // A code address inside the program where the error was raised.
-    const void* Address() const { return m_address; }
-
-private:
-    const char* m_kind;
-    const void* m_address;
-};
-
-// Raised when a window description names something that does not exist.
-class EReadError : public Exception {
-public:
-    explicit EReadError(const QString& message) : Exception(message, "EReadError") {}
-};
-
-// Raised by an operation that the window's state does not allow.
-class EInvalidOperation : public Exception {
-public:
-    explicit EInvalidOperation(const QString& message) : Exception(message, "EInvalidOperation") {}
-};
+namespace Platform {
+class QuitSignals;
+class WindowSystem;
+} // namespace Platform
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -101,9 +79,8 @@ public:
     int ScaleDenominator() const { return m_scaleDen; }
     int ScreenDensity() const { return m_density; }
 
-    // Marks a secondary window, before it is first shown, as belonging to the
-    // program as a whole (the window system's group), not to another window.
-    void BelongToProgram(QWidget* window);
+    // What the window system adds to the toolkit (shell/platform/).
+    Platform::WindowSystem& WindowSystem() const { return *m_windowSystem; }
 
     // Shows an error raised by an event handler in the error box and carries on.
     void ShowException(const std::exception& e);
@@ -131,7 +108,6 @@ private:
     void ShowMainForm();
     void Shutdown();
     void ReadScreenDensity();
-    void ApplyLaunchShowState();
 
     QString m_title;
     QString m_moduleName;
@@ -143,10 +119,10 @@ private:
     int m_scaleDen = 1;
     QString m_fontFamily;
     MessageBoxHook m_messageBoxHook;
-    class SignalWatcher;
-    std::unique_ptr<SignalWatcher> m_signalWatcher;
-    class WindowSystem;
-    std::unique_ptr<WindowSystem> m_windowSystem;
+    class PlatformLink;
+    std::unique_ptr<PlatformLink> m_platformLink;
+    std::unique_ptr<Platform::WindowSystem> m_windowSystem;
+    std::unique_ptr<Platform::QuitSignals> m_quitSignals;
 };
 
 extern TApplication* Application;

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
-#include "Application.h"
+#include "Errors.h"
+#include "Forms.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,7 +2,7 @@
 // panel and label, and the pictures the buttons show.
 #pragma once
 
-#include "Forms.h"
+#include "Events.h"
 
 #include <QAbstractButton>
 #include <QLabel>

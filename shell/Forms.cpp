@@ -3,13 +3,13 @@
 #include "Application.h"
 #include "Controls.h"
 #include "Menus.h"
+#include "platform/Platform.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QMoveEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -20,8 +20,9 @@
 
 namespace {
 
-// Delphi's MulDiv: a * b / c rounded to the nearest integer.
-int MulDiv(int a, int b, int c)
+// a * b / c rounded to the nearest integer, halves away from zero, without
+// overflow on the way.
+int ScaleRounded(int a, int b, int c)
 {
     const long long p = static_cast<long long>(a) * b;
     const long long r = p >= 0 ? (p + c / 2) / c : (p - c / 2) / c;
@@ -88,21 +89,6 @@ bool CanTab(const QWidget* w, const QWidget* window)
 }
 
 } // namespace
-
-void TNotifyEvent::operator()(QObject* sender) const
-{
-    if (!Assigned())
-        return;
-    QObject* target = m_target;
-    const int index = m_index;
-    Application->HandleEvent([target, index, sender] {
-        QObject* s = sender;
-        void* args[] = {nullptr, &s};
-        // The window's own generated dispatcher: nothing of the toolkit lies
-        // between here and the handler, so an error unwinds through our code only.
-        target->qt_metacall(QMetaObject::InvokeMetaMethod, index, args);
-    });
-}
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
@@ -218,11 +204,11 @@ void TForm::ApplyFontAndScale()
             if (!IsControl(w) || qobject_cast<TMainMenu*>(w))
                 continue;
             const QRect g = w->geometry();
-            w->setGeometry(MulDiv(g.x(), num, den), MulDiv(g.y(), num, den), MulDiv(g.width(), num, den),
-                           MulDiv(g.height(), num, den));
+            w->setGeometry(ScaleRounded(g.x(), num, den), ScaleRounded(g.y(), num, den), ScaleRounded(g.width(), num, den),
+                           ScaleRounded(g.height(), num, den));
         }
         if (m_borderStyle == bsSingle)
-            m_clientSize = QSize(MulDiv(m_clientSize.width(), num, den), MulDiv(m_clientSize.height(), num, den));
+            m_clientSize = QSize(ScaleRounded(m_clientSize.width(), num, den), ScaleRounded(m_clientSize.height(), num, den));
     }
     for (TLabel* label : findChildren<TLabel*>())
         label->AdjustBounds();
@@ -234,6 +220,7 @@ void TForm::ApplyFontAndScale()
         if (m_maximizable) {
             setMinimumSize(outer);
             resize(outer);
+            Application->WindowSystem().KeepFixedSize(this);
         } else {
             setFixedSize(outer);
         }
@@ -315,8 +302,9 @@ void TForm::CentreOnScreen()
     const QMargins m = FrameMargins();
     const int outerW = width() + m.left() + m.right();
     const int outerH = height() + m.top() + m.bottom();
-    m_centredAt = QPoint(std::max(0, (s.width() - outerW) / 2), std::max(0, (s.height() - outerH) / 2));
-    move(m_centredAt);
+    const QPoint place(std::max(0, (s.width() - outerW) / 2), std::max(0, (s.height() - outerH) / 2));
+    move(place);
+    Application->WindowSystem().PlacedCentred(this, place);
 }
 
 int TForm::ShowModal()
@@ -339,12 +327,8 @@ int TForm::ShowModal()
         // is made good.
         if (m_borderStyle == bsSizeable)
             FitOuterSize();
-        if (m_position == poScreenCenter) {
+        if (m_position == poScreenCenter)
             CentreOnScreen();
-            // The frame's real extent is known once the window system has
-            // framed the window; the place is then corrected once.
-            m_centrePending = true;
-        }
     }
     m_shownBefore = true;
     ModalResult = mrNone;
@@ -359,9 +343,8 @@ int TForm::ShowModal()
         setWindowState(state);
     }
     show();
-    // Marked on every showing: each showing is a new native window.
     if (this != Application->MainForm())
-        Application->BelongToProgram(this);
+        Application->WindowSystem().SecondaryWindowShown(this);
     activateWindow();
     if (!focusWidget()) {
         const QList<QWidget*> cycle = TabCycle();
@@ -381,7 +364,6 @@ int TForm::ShowModal()
         loop.exec(QEventLoop::DialogExec);
     s_modalStack.removeOne(this);
     m_loop = ending;
-    m_centrePending = false;
 
     const bool reactivate = m_closingWhileActive;
     if (isVisible())
@@ -426,25 +408,6 @@ void TForm::changeEvent(QEvent* event)
     }
 }
 
-void TForm::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (!m_centrePending || !isVisible())
-        return;
-    const QRect frame = frameGeometry();
-    if (frame.size() == size())
-        return;
-    m_centrePending = false;
-    // Only a window still where it was put is corrected, never one the user moved.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || frame.topLeft() != m_centredAt)
-        return;
-    const QRect s = screen->geometry();
-    const QPoint place(std::max(0, (s.width() - frame.width()) / 2), std::max(0, (s.height() - frame.height()) / 2));
-    if (place != m_centredAt)
-        move(place);
-}
-
 void TForm::closeEvent(QCloseEvent* event)
 {
     if (this == Application->MainForm()) {
@@ -476,15 +439,6 @@ void TForm::resizeEvent(QResizeEvent* event)
     PlaceMenu();
     if (m_scroll)
         m_scroll->setGeometry(rect());
-    if (m_borderStyle == bsSingle && m_maximizable && isVisible() && size() != minimumSize()) {
-        // A fixed-border window that can be maximised takes any other size only
-        // while maximised: a drag on its frame is undone.
-        QMetaObject::invokeMethod(this, [this] {
-            if (isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-                size() != minimumSize())
-                resize(minimumSize());
-        }, Qt::QueuedConnection);
-    }
 }
 
 QList<QWidget*> TForm::TabCycle() const

@@ -9,39 +9,16 @@
 #include <QString>
 #include <QWidget>
 
+#include "Events.h"
+
 class QEventLoop;
 class QKeyEvent;
 class QScrollArea;
 class TMainMenu;
 
-// Modal results.
 // Modal results: a button's click sets none, which keeps a modal window open;
 // a showing that the user closes ends with the cancel result.
 enum TModalResult { mrNone = 0, mrCancel = 2 };
-
-// A handler named in a window description, bound to a method of the window:
-// `void Handler(QObject* Sender)`.
-class TNotifyEvent {
-public:
-    TNotifyEvent() = default;
-    TNotifyEvent(QObject* target, int methodIndex) : m_target(target), m_index(methodIndex) {}
-    bool Assigned() const { return m_target && m_index >= 0; }
-    // Runs the handler as the handling of one event: an error escaping it is
-    // shown in the error box and the program carries on.
-    void operator()(QObject* sender) const;
-
-private:
-    QPointer<QObject> m_target;
-    int m_index = -1;
-};
-
-// A control that the program's set focus enters as a user's Tab does (a field
-// highlights its whole text); any other control simply takes the focus.
-class TFocusable {
-public:
-    virtual ~TFocusable() = default;
-    virtual void SetFocus() = 0;
-};
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -104,7 +81,6 @@ protected:
     virtual void LoadDescription() = 0;
 
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -130,8 +106,6 @@ private:
     QScrollArea* m_scroll = nullptr;
     TNotifyEvent m_onActivate;
     bool m_shownBefore = false;
-    bool m_centrePending = false;
-    QPoint m_centredAt;
     QRect m_normalGeometry;
     QList<QPointer<TForm>> m_minimisedWithMain;
     bool m_closingWhileActive = false;

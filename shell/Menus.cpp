@@ -1,6 +1,6 @@
 #include "Menus.h"
 
-#include "Forms.h"
+#include "Events.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,7 +11,7 @@ TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent)
     setNativeMenuBar(false);
 }
 
-void TMainMenu::Prepare()
+void TMainMenu::MakeSeparators()
 {
     // A separator is only a line: the caption that marked it is not drawn.
     const auto separate = [](QAction* item) {
@@ -44,9 +44,9 @@ void TMainMenu::BindItem(TMenuItem* item, const TNotifyEvent& event)
 
 void TMainMenu::keyPressEvent(QKeyEvent* event)
 {
-    // With the bar entered from the keyboard (Alt or F10), an item's access key
-    // chooses it; the toolkit would only highlight an item that has no
-    // drop-down, such as "&Sair".
+    // With the bar entered from the keyboard (Alt pressed and released), an
+    // item's access key chooses it; the toolkit would only highlight an item
+    // that has no drop-down, such as "&Sair".
     const QString text = event->text();
     if (hasFocus() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
         text.size() == 1 && text.at(0).isLetterOrNumber()) {

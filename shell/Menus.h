@@ -15,8 +15,8 @@ class TMainMenu : public QMenuBar {
 public:
     explicit TMainMenu(QWidget* parent = nullptr);
 
-    // Turns items whose caption is "-" into separator lines.
-    void Prepare();
+    // Turns the items whose caption is "-" into separator lines.
+    void MakeSeparators();
 
     // Runs `event` when `item` is chosen, after the menu has closed.
     static void BindItem(TMenuItem* item, const TNotifyEvent& event);

@@ -26,7 +26,7 @@ protected:
     void LoadDescription() override
     {
         setupUi(this);
-        MainMenu1->Prepare();
+        MainMenu1->MakeSeparators();
     }
 };
 

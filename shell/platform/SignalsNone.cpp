@@ -1,0 +1,12 @@
+// Platforms without POSIX signals: the end of the session reaches the program
+// through the toolkit's own quit event.
+#include "Platform.h"
+
+namespace Platform {
+
+std::unique_ptr<QuitSignals> QuitSignals::Watch(Program&)
+{
+    return std::unique_ptr<QuitSignals>(new QuitSignals);
+}
+
+} // namespace Platform

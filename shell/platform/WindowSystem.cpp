@@ -1,0 +1,88 @@
+// What any window system gets: the toolkit-level ways of keeping a window's
+// fixed size and centred place.
+#include "Platform.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace Platform {
+namespace {
+
+// Undoes any size of a fixed-size window other than its own while it is not
+// maximised.
+class FixedSizeKeeper : public QObject {
+public:
+    explicit FixedSizeKeeper(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && m_window->isVisible() && m_window->size() != m_window->minimumSize()) {
+            QMetaObject::invokeMethod(this, [this] {
+                QWidget* w = m_window;
+                if (w->isVisible() &&
+                    !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+                    w->size() != w->minimumSize())
+                    w->resize(w->minimumSize());
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+// Corrects a centred window's place once the window system has framed it.
+class CentreCorrector : public QObject {
+public:
+    CentreCorrector(QWidget* window, QPoint place) : QObject(window), m_window(window), m_place(place)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            deleteLater();
+            return false;
+        }
+        if (event->type() != QEvent::Move || !m_window->isVisible())
+            return false;
+        const QRect frame = m_window->frameGeometry();
+        if (frame.size() == m_window->size())
+            return false;
+        m_window->removeEventFilter(this);
+        deleteLater();
+        // Only a window still where it was put is corrected, never one the user moved.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen || frame.topLeft() != m_place)
+            return false;
+        const QRect s = screen->geometry();
+        const QPoint place(std::max(0, (s.width() - frame.width()) / 2),
+                           std::max(0, (s.height() - frame.height()) / 2));
+        if (place != m_place)
+            m_window->move(place);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPoint m_place;
+};
+
+} // namespace
+
+void WindowSystem::KeepFixedSize(QWidget* window)
+{
+    new FixedSizeKeeper(window);
+}
+
+void WindowSystem::PlacedCentred(QWidget* window, QPoint place)
+{
+    new CentreCorrector(window, place);
+}
+
+} // namespace Platform

@@ -1,0 +1,17 @@
+// Window systems to which the program adds nothing (offscreen, Wayland, and
+// any other the toolkit runs on): the toolkit-level defaults only.
+#include "Platform.h"
+
+namespace Platform {
+
+bool PrepareStart()
+{
+    return true;
+}
+
+std::unique_ptr<WindowSystem> WindowSystem::Create(Program&)
+{
+    return std::unique_ptr<WindowSystem>(new WindowSystem);
+}
+
+} // namespace Platform

@@ -1,0 +1,39 @@
+// Windows: the launch request's show state. Everything else the toolkit does.
+#include "Platform.h"
+
+#include <windows.h>
+
+namespace Platform {
+namespace {
+
+class WindowsWindowSystem : public WindowSystem {
+public:
+    LaunchShow LaunchShowState() const override
+    {
+        STARTUPINFOW info = {};
+        info.cb = sizeof(info);
+        GetStartupInfoW(&info);
+        if (!(info.dwFlags & STARTF_USESHOWWINDOW))
+            return LaunchShow::Normal;
+        if (info.wShowWindow == SW_SHOWMAXIMIZED)
+            return LaunchShow::Maximized;
+        if (info.wShowWindow == SW_SHOWMINNOACTIVE || info.wShowWindow == SW_SHOWMINIMIZED ||
+            info.wShowWindow == SW_MINIMIZE)
+            return LaunchShow::MinimizedWithoutActivating;
+        return LaunchShow::Normal;
+    }
+};
+
+} // namespace
+
+bool PrepareStart()
+{
+    return true;
+}
+
+std::unique_ptr<WindowSystem> WindowSystem::Create(Program&)
+{
+    return std::make_unique<WindowsWindowSystem>();
+}
+
+} // namespace Platform
