@@ -114,9 +114,10 @@ e2e_quiet_period() {
 }
 
 # e2e_within SECONDS COMMAND...: whether the command succeeds within the time.
+# (The limit is printed with %.0f: mawk caps %d at 2^31 - 1, about 2.1 s.)
 e2e_within() {
   local deadline
-  deadline=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000000 }')))
+  deadline=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1000000000 }')))
   shift
   until "$@" >/dev/null; do
     (($(date +%s%N) <= deadline)) || return 1
@@ -158,7 +159,8 @@ e2e_cleanup() {
     kill -KILL "$E2E_PID" 2>/dev/null
     wait "$E2E_PID" 2>/dev/null
   fi
-  for p in "${E2E_CLIP_PIDS[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  # (A clipboard owner made silent is stopped: it takes the signal once continued.)
+  for p in "${E2E_CLIP_PIDS[@]}"; do kill "$p" 2>/dev/null; kill -CONT "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
   xsession_stop
 }
 
@@ -361,6 +363,13 @@ e2e_set_clipboard() {
   E2E_CLIP=$!
   E2E_CLIP_PIDS+=("$E2E_CLIP")
   e2e_wait_until "\"$1\" in the clipboard" e2e_clipboard_is "$1"
+}
+
+# e2e_set_silent_clipboard TEXT: as e2e_set_clipboard, then the owner stops
+# answering while it still holds the clipboard (a hung program).
+e2e_set_silent_clipboard() {
+  e2e_set_clipboard "$1"
+  kill -STOP "$E2E_CLIP"
 }
 
 # Reads the text that Ctrl+C copies from the focused field (highlight it first)
