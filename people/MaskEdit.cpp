@@ -1,5 +1,7 @@
 #include "MaskEdit.h"
 
+#include "platform/Clipboard.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -224,6 +226,11 @@ void TMaskEdit::SetFocus()
 void TMaskEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!m_mask.IsMasked()) {
+        if (event->matches(QKeySequence::Paste)) {
+            PlainPaste();
+            event->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -328,12 +335,21 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event)
 // ---------------------------------------------------------------------------
 // Clipboard
 
+// Pasting reads the clipboard through Platform::ClipboardText(), which waits
+// for a clipboard owner that does not answer at most once, for a bounded time.
+
 void TMaskEdit::MaskedPaste()
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
+    Apply(m_mask.Paste(Platform::ClipboardText()));
+}
+
+void TMaskEdit::PlainPaste()
+{
+    if (isReadOnly())
         return;
-    Apply(m_mask.Paste(clipboard->text()));
+    const QString text = Platform::ClipboardText();
+    if (!text.isEmpty())
+        insert(text);
 }
 
 void TMaskEdit::MaskedCut()
@@ -360,8 +376,8 @@ QMenu* TMaskEdit::CreateContextMenu()
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const bool canPasteText = clipboard && !clipboard->text().isEmpty();
+    // Only whether text is offered, not the text itself.
+    const bool canPasteText = Platform::ClipboardOffersText();
 
     if (!m_mask.IsMasked()) {
         QAction* undo = menu->addAction(QStringLiteral("&Desfazer"), this, &QLineEdit::undo);
@@ -371,7 +387,7 @@ QMenu* TMaskEdit::CreateContextMenu()
         cut->setEnabled(hasSelectedText());
         QAction* copy = menu->addAction(QStringLiteral("&Copiar"), this, &QLineEdit::copy);
         copy->setEnabled(hasSelectedText());
-        QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, &QLineEdit::paste);
+        QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, [this] { PlainPaste(); });
         paste->setEnabled(canPasteText);
         QAction* del = menu->addAction(QStringLiteral("&Excluir"), this, &QLineEdit::del);
         del->setEnabled(hasSelectedText());

@@ -108,6 +108,8 @@ private:
     int CharAt(const QPoint& pos);
     bool MaskedKey(QKeyEvent* event);
     void MaskedPaste();
+    // Ctrl+V, Shift+Insert and the menu's paste in a field without a mask.
+    void PlainPaste();
     void MaskedCut();
     void MaskedCopy();
     void TextChangedOutside(const QString& text);
