@@ -447,5 +447,7 @@ e2e_bind_letters() {
 }
 
 e2e_clipboard_is() {
-  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+  # (An owner that never answers would hold xclip for good: the time limit lets
+  # the caller ask again, once another owner has taken over.)
+  [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
 }
