@@ -1,5 +1,7 @@
 #include "MaskEdit.h"
 
+#include "platform/Clipboard.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -138,7 +140,7 @@ QChar TMaskEdit::SystemDateSeparator()
 
 void TMaskEdit::ReadSystemDateSeparator()
 {
-    g_dateSeparator = TEditMask::DateSeparatorOf(g_localeSource ? g_localeSource() : QLocale::system());
+    g_dateSeparator = TMaskRules::DateSeparatorOf(g_localeSource ? g_localeSource() : QLocale::system());
 }
 
 void TMaskEdit::SetLocaleSource(LocaleSource source)
@@ -186,7 +188,7 @@ void TMaskEdit::ShowState()
     }
 }
 
-void TMaskEdit::Apply(const TEditMask::Result& result)
+void TMaskEdit::Apply(const TMaskRules::Result& result)
 {
     if (result.beeped)
         Beep();
@@ -224,6 +226,11 @@ void TMaskEdit::SetFocus()
 void TMaskEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!m_mask.IsMasked()) {
+        if (event->matches(QKeySequence::Paste)) {
+            PlainPaste();
+            event->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -241,7 +248,7 @@ bool TMaskEdit::MaskedKey(QKeyEvent* event)
     const bool ctrl = mods & Qt::ControlModifier;
     const bool alt = mods & (Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
-    using K = TEditMask::Key;
+    using K = TMaskRules::Key;
 
     if (alt)
         return false;
@@ -303,8 +310,10 @@ bool TMaskEdit::MaskedKey(QKeyEvent* event)
     const QString text = event->text();
     if (ctrl || text.isEmpty())
         return false;
-    for (const QChar c : text)
-        if (!c.isPrint())
+    // Character by character, a character outside the Basic Multilingual Plane
+    // being one (its two UTF-16 halves are not printable on their own).
+    for (const char32_t c : text.toUcs4())
+        if (!QChar::isPrint(c))
             return false;
     Apply(m_mask.TypeText(text));
     return true;
@@ -326,18 +335,27 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event)
 // ---------------------------------------------------------------------------
 // Clipboard
 
+// Pasting reads the clipboard through Platform::ClipboardText(), which waits
+// for a clipboard owner that does not answer at most once, for a bounded time.
+
 void TMaskEdit::MaskedPaste()
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
+    Apply(m_mask.Paste(Platform::ClipboardText()));
+}
+
+void TMaskEdit::PlainPaste()
+{
+    if (isReadOnly())
         return;
-    Apply(m_mask.Paste(clipboard->text()));
+    const QString text = Platform::ClipboardText();
+    if (!text.isEmpty())
+        insert(text);
 }
 
 void TMaskEdit::MaskedCut()
 {
     QString copied;
-    const TEditMask::Result r = m_mask.Cut(&copied);
+    const TMaskRules::Result r = m_mask.Cut(&copied);
     if (copied.isEmpty())
         return;
     if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -358,8 +376,8 @@ QMenu* TMaskEdit::CreateContextMenu()
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const bool canPasteText = clipboard && !clipboard->text().isEmpty();
+    // Only whether text is offered, not the text itself.
+    const bool canPasteText = Platform::ClipboardOffersText();
 
     if (!m_mask.IsMasked()) {
         QAction* undo = menu->addAction(QStringLiteral("&Desfazer"), this, &QLineEdit::undo);
@@ -369,7 +387,7 @@ QMenu* TMaskEdit::CreateContextMenu()
         cut->setEnabled(hasSelectedText());
         QAction* copy = menu->addAction(QStringLiteral("&Copiar"), this, &QLineEdit::copy);
         copy->setEnabled(hasSelectedText());
-        QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, &QLineEdit::paste);
+        QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, [this] { PlainPaste(); });
         paste->setEnabled(canPasteText);
         QAction* del = menu->addAction(QStringLiteral("&Excluir"), this, &QLineEdit::del);
         del->setEnabled(hasSelectedText());
@@ -388,7 +406,7 @@ QMenu* TMaskEdit::CreateContextMenu()
     QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, [this] { MaskedPaste(); });
     paste->setEnabled(canPasteText && m_mask.SelStart() < m_mask.Length());
     QAction* del = menu->addAction(QStringLiteral("&Excluir"), this,
-                                   [this] { Apply(m_mask.Press(TEditMask::Key::Delete)); });
+                                   [this] { Apply(m_mask.Press(TMaskRules::Key::Delete)); });
     del->setEnabled(highlighted);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Selecionar &tudo"), this, [this] {

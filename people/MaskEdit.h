@@ -1,13 +1,27 @@
 // The entry field of the person windows, with an optional input mask.
 //
 // With a mask every key, click, paste, cut and input-method commit goes through
-// TEditMask (EditMask.h) and the line edit only shows its display and
+// TMaskRules (MaskRules.h) and the line edit only shows its display and
 // highlight; without one the field is an ordinary line edit in insert mode with
 // no length limit. Either kind can have its tab stop off and its drag mode
 // automatic.
+//
+// Two spellings meet here: the field's own members (capitalised, the names the
+// window descriptions and the program use) and the line edit's underneath.
+// Callers use the capitalised ones:
+//   Text()       the value: unfilled positions as spaces. text() is the line
+//                edit's display, with the blank character "_".
+//   SetText()    fits the text to the mask; the empty text clears the field.
+//                setText() goes behind the mask's back; the field catches it
+//                and fits the text as SetText() would.
+//   MaxLength()  the configured maximum, or the pattern's length when masked.
+//                maxLength() is the line edit's working limit (never 0).
+//   SetFocus()   the program's set focus: focus and whole text highlighted.
+//                setFocus() moves the focus only, highlighting nothing.
+// The lower-case members stay for the line edit's own use and for Qt.
 #pragma once
 
-#include "EditMask.h"
+#include "MaskRules.h"
 
 #include "Events.h"
 
@@ -50,7 +64,7 @@ public:
 
     bool IsMasked() const { return m_mask.IsMasked(); }
     // The mask's state: display, highlight, Escape's memory.
-    const TEditMask& Mask() const { return m_mask; }
+    const TMaskRules& Mask() const { return m_mask; }
     // True from an automatic-mode press until its release (or until the drag is
     // found to have been cancelled).
     bool Dragging() const { return m_dragging; }
@@ -88,12 +102,14 @@ private:
     // Shows the mask's display and highlight in the line edit.
     void ShowState();
     // Beeps when the operation refused something, then shows the new state.
-    void Apply(const TEditMask::Result& result);
+    void Apply(const TMaskRules::Result& result);
     static void Beep();
     // The character under a point of the field, or the text's length past its end.
     int CharAt(const QPoint& pos);
     bool MaskedKey(QKeyEvent* event);
     void MaskedPaste();
+    // Ctrl+V, Shift+Insert and the menu's paste in a field without a mask.
+    void PlainPaste();
     void MaskedCut();
     void MaskedCopy();
     void TextChangedOutside(const QString& text);
@@ -101,7 +117,7 @@ private:
     void EndDrag();
 
     QString m_editMask;
-    TEditMask m_mask;
+    TMaskRules m_mask;
     int m_maxLength = 0;
     bool m_tabStop = true;
     bool m_dragAutomatic = false;

@@ -4,7 +4,7 @@
 // takes everything.
 //
 // Run: bench_paste [repetitions]   (on the offscreen platform unless one is set)
-#include "EditMask.h"
+#include "MaskRules.h"
 #include "MaskEdit.h"
 
 #include <QApplication>
@@ -74,7 +74,7 @@ double TimeMaskPaste(const QString& text, int runs)
 {
     std::vector<qint64> ns;
     for (int i = 0; i < runs; ++i) {
-        TEditMask mask(kPhone);
+        TMaskRules mask(kPhone);
         mask.SelectAll();
         QElapsedTimer t;
         t.start();

@@ -115,9 +115,10 @@ e2e_quiet_period() {
 }
 
 # e2e_within SECONDS COMMAND...: whether the command succeeds within the time.
+# (The limit is printed with %.0f: mawk caps %d at 2^31 - 1, about 2.1 s.)
 e2e_within() {
   local deadline
-  deadline=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000000 }')))
+  deadline=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1000000000 }')))
   shift
   until "$@" >/dev/null; do
     (($(date +%s%N) <= deadline)) || return 1
@@ -159,7 +160,8 @@ e2e_cleanup() {
     kill -KILL "$E2E_PID" 2>/dev/null
     wait "$E2E_PID" 2>/dev/null
   fi
-  for p in "${E2E_CLIP_PIDS[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  # (A clipboard owner made silent is stopped: it takes the signal once continued.)
+  for p in "${E2E_CLIP_PIDS[@]}"; do kill "$p" 2>/dev/null; kill -CONT "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
   xsession_stop
 }
 
@@ -364,6 +366,13 @@ e2e_set_clipboard() {
   e2e_wait_until "\"$1\" in the clipboard" e2e_clipboard_is "$1"
 }
 
+# e2e_set_silent_clipboard TEXT: as e2e_set_clipboard, then the owner stops
+# answering while it still holds the clipboard (a hung program).
+e2e_set_silent_clipboard() {
+  e2e_set_clipboard "$1"
+  kill -STOP "$E2E_CLIP"
+}
+
 # Reads the text that Ctrl+C copies from the focused field (highlight it first)
 # into E2E_TEXT, through the clipboard. A field that copies nothing ends the
 # scenario when the time limit is over.
@@ -439,5 +448,7 @@ e2e_bind_letters() {
 }
 
 e2e_clipboard_is() {
-  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+  # (An owner that never answers would hold xclip for good: the time limit lets
+  # the caller ask again, once another owner has taken over.)
+  [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
 }

@@ -1,13 +1,13 @@
 // What must hold of a mask after any input whatever.
 #pragma once
 
-#include "EditMask.h"
+#include "MaskRules.h"
 
 #include <QString>
 
 // Returns an empty string when every invariant holds, else what is broken.
 // `literals` is the display the field had when built: its literal positions.
-inline QString CheckMaskInvariants(const TEditMask& m, const QString& literals)
+inline QString CheckMaskInvariants(const TMaskRules& m, const QString& literals)
 {
     const QString& d = m.Display();
     const int n = m.Length();

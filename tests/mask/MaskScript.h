@@ -1,5 +1,6 @@
-// A small script language for driving TEditMask in tests: characters are typed
-// one by one; braces name keys and actions.
+// A small script language for driving TMaskRules in tests: characters are typed
+// one by one (a character outside the Basic Multilingual Plane as one key, the
+// way a keyboard sends it); braces name keys and actions.
 //
 //   {Tab}            entering the field from the keyboard (whole text highlighted)
 //   {Left} {Right} {Home} {End} {Up} {Down}, with "S-" for Shift: {S-Left}
@@ -11,7 +12,7 @@
 //   {Set:text} {Clear}
 #pragma once
 
-#include "EditMask.h"
+#include "MaskRules.h"
 
 #include <QString>
 
@@ -21,16 +22,21 @@ struct MaskScriptOutcome {
     QString error;  // a script the runner does not understand
 };
 
-inline MaskScriptOutcome RunMaskScript(TEditMask& mask, const QString& script)
+inline MaskScriptOutcome RunMaskScript(TMaskRules& mask, const QString& script)
 {
-    using K = TEditMask::Key;
+    using K = TMaskRules::Key;
     MaskScriptOutcome out;
-    auto count = [&out](const TEditMask::Result& r) {
+    auto count = [&out](const TMaskRules::Result& r) {
         if (r.beeped)
             ++out.beeps;
     };
     for (qsizetype i = 0; i < script.size(); ++i) {
         const QChar c = script.at(i);
+        if (c.isHighSurrogate() && i + 1 < script.size() && script.at(i + 1).isLowSurrogate()) {
+            count(mask.TypeText(script.mid(i, 2)));
+            ++i;
+            continue;
+        }
         if (c != QLatin1Char('{')) {
             count(mask.Type(c));
             continue;

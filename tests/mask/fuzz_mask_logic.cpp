@@ -1,7 +1,7 @@
 // libFuzzer target for the mask logic: the input chooses a mask and a
 // separator, then a sequence of keys, characters, pastes, clicks and texts;
 // every invariant is checked after each step and a broken one aborts.
-#include "EditMask.h"
+#include "MaskRules.h"
 #include "MaskInvariants.h"
 
 #include <cstddef>
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    using K = TEditMask::Key;
-    TEditMask m(QString::fromLatin1(kMasks[data[0] % std::size(kMasks)]), QChar(kSeparators[data[1] % 4]));
+    using K = TMaskRules::Key;
+    TMaskRules m(QString::fromLatin1(kMasks[data[0] % std::size(kMasks)]), QChar(kSeparators[data[1] % 4]));
     QString literals = m.Display();
     size_t i = 2;
     auto next = [&]() -> uint8_t { return i < size ? data[i++] : 0; };

@@ -365,6 +365,26 @@ private slots:
         QCOMPARE(form->emTel->selectionStart(), 3);
     }
 
+    void characterOutsideBmpTypedAsOne()
+    {
+        // With the whole text highlighted an emoji blanks the highlight and is
+        // refused with one beep, as any other letter.
+        const QString emoji = QString::fromUtf8("\U0001F600");
+        form->emData->SetText(QStringLiteral("25/12/1990"));
+        Key(Qt::Key_Tab);
+        QTest::sendKeyEvent(QTest::Click, win, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QCOMPARE(form->emData->text(), QStringLiteral("__/__/____"));
+        QCOMPARE(beeps, 1);
+        QCOMPARE(form->emData->selectionStart(), 0);
+        QCOMPARE(Selected(form->emData), QStringLiteral("_"));
+        // Committed by an input method: one refusal, then the digits go on.
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("1") + emoji + QStringLiteral("2"));
+        QApplication::sendEvent(form->emData, &commit);
+        QCOMPARE(form->emData->text(), QStringLiteral("12/__/____"));
+        QCOMPARE(beeps, 2);
+    }
+
     void escapeAndEnter()
     {
         form->emData->SetText(QStringLiteral("25/12/1990"));
@@ -400,6 +420,9 @@ private slots:
         QTest::newRow("Ctrl+V digits") << "25121990" << int(Qt::Key_V) << int(Qt::ControlModifier) << "25/12/1990";
         QTest::newRow("Shift+Insert date") << "25/12/1990" << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "25/12/1990";
         QTest::newRow("letters blank") << "2x/1" << int(Qt::Key_V) << int(Qt::ControlModifier) << "2_/1_/____";
+        // A character outside the Basic Multilingual Plane is one character.
+        QTest::newRow("emoji first") << QString::fromUtf8("\U0001F600" "25121990") << int(Qt::Key_V)
+                                     << int(Qt::ControlModifier) << "_2/51/2199";
     }
     void clipboard()
     {

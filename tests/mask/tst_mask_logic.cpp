@@ -1,7 +1,7 @@
 // The mask's editing rules, without any widget: each row starts from a fresh
 // field with the given mask, runs a script of keys and actions (MaskScript.h)
 // and checks the display, the highlight and the beeps.
-#include "EditMask.h"
+#include "MaskRules.h"
 #include "MaskScript.h"
 
 #include <QtTest>
@@ -22,6 +22,8 @@ private slots:
     void parse();
     void separatorFromLocale_data();
     void separatorFromLocale();
+    void separatorFromFormat_data();
+    void separatorFromFormat();
     void display_data();
     void display();
     void editing_data();
@@ -70,12 +72,34 @@ void TestMaskLogic::separatorFromLocale_data()
     QTest::newRow("pt_BR") << QLocale(QStringLiteral("pt_BR")) << QChar(u'/');
     QTest::newRow("de_DE") << QLocale(QStringLiteral("de_DE")) << QChar(u'.');
     QTest::newRow("nl_NL") << QLocale(QStringLiteral("nl_NL")) << QChar(u'-');
+    // The separator shown is a visible character: direction marks before it
+    // ("d\u200F/M\u200F/yyyy") are passed over.
+    QTest::newRow("ar_EG") << QLocale(QStringLiteral("ar_EG")) << QChar(u'/');
+    QTest::newRow("fa_IR") << QLocale(QStringLiteral("fa_IR")) << QChar(u'/');
 }
 
 void TestMaskLogic::separatorFromLocale()
 {
     QFETCH(QLocale, locale);
-    QTEST(TEditMask::DateSeparatorOf(locale), "separator");
+    QTEST(TMaskRules::DateSeparatorOf(locale), "separator");
+}
+
+void TestMaskLogic::separatorFromFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QChar>("separator");
+    QTest::newRow("right-to-left marks") << QString::fromUtf8("d\u200F/M\u200F/yyyy") << QChar(u'/');
+    QTest::newRow("left-to-right mark, dot") << QString::fromUtf8("d\u200E.M\u200E.yyyy") << QChar(u'.');
+    QTest::newRow("Arabic letter mark, dash") << QString::fromUtf8("d\u061C-M\u061C-yyyy") << QChar(u'-');
+    QTest::newRow("only marks") << QString::fromUtf8("d\u200FM\u200Fyyyy") << QChar(u'/');
+    QTest::newRow("quoted text skipped") << "d'x'.M.yyyy" << QChar(u'.');
+    QTest::newRow("none") << "dMyyyy" << QChar(u'/');
+}
+
+void TestMaskLogic::separatorFromFormat()
+{
+    QFETCH(QString, format);
+    QTEST(TMaskRules::DateSeparatorOfFormat(format), "separator");
 }
 
 void TestMaskLogic::display_data()
@@ -102,6 +126,9 @@ void TestMaskLogic::display_data()
     QTest::newRow("date, short text fitted") << kDate << QChar(u'/') << "2512" << "25/12/____" << "25/12/    ";
     QTest::newRow("literals not saved") << "99/99;0;_" << QChar(u'/') << "1 3" << "1_/3_" << "1 3 ";
     QTest::newRow("other blank") << "999;1;*" << QChar(u'/') << "" << "***" << "   ";
+    // A character outside the Basic Multilingual Plane is one position.
+    QTest::newRow("date, value with emoji") << kDate << QChar(u'/') << QString::fromUtf8("\U0001F600" "5/12/1990")
+                                            << "_5/12/1990" << " 5/12/1990";
 }
 
 void TestMaskLogic::display()
@@ -109,7 +136,7 @@ void TestMaskLogic::display()
     QFETCH(QString, mask);
     QFETCH(QChar, separator);
     QFETCH(QString, text);
-    TEditMask m(mask, separator);
+    TMaskRules m(mask, separator);
     m.SetText(text);
     QTEST(m.Display(), "display");
     QTEST(m.Value(), "value");
@@ -131,6 +158,8 @@ void TestMaskLogic::editing_data()
     const QString none;
     const QString date = QStringLiteral("{Set:25/12/1990}");
     const QString phone = QStringLiteral("{Set:(119) 555 - 1234}");
+    // One character outside the Basic Multilingual Plane (two UTF-16 units).
+    const QString emoji = QString::fromUtf8("\U0001F600");
 
     // 1: overwrite, literals skipped, nothing after the end.
     QTest::newRow("1 first digit then next position") << kDate << slash << "{Tab}2" << "2_/__/____" << 1 << 1 << 0 << none;
@@ -146,6 +175,7 @@ void TestMaskLogic::editing_data()
     QTest::newRow("2 highlight from a literal") << kPhone << slash << phone + "{Click:4}{S-Right}{S-Right}8"
                                              << "(119) 8_5 - 1234" << 7 << 1 << 0 << none;
     QTest::newRow("2 refused after blanking") << kDate << slash << date + "{Tab}a" << "__/__/____" << 0 << 1 << 1 << none;
+    QTest::newRow("2 emoji refused after blanking") << kDate << slash << date + "{Tab}" + emoji << "__/__/____" << 0 << 1 << 1 << none;
 
     // 3: refusal, or a jump past the next literal.
     QTest::newRow("3 RG letter refused") << kRG << slash << "{Tab}a" << "_.___.___" << 0 << 1 << 1 << none;
@@ -159,6 +189,7 @@ void TestMaskLogic::editing_data()
     QTest::newRow("3 literal not next is refused") << kPhone << slash << "{Tab}1 " << "(1__) ___ - ____" << 2 << 1 << 1 << none;
     QTest::newRow("3 separator - : / refused") << kDate << QChar(u'-') << "{Tab}1/" << "1_-__-____" << 1 << 1 << 1 << none;
     QTest::newRow("3 separator - : - jumps") << kDate << QChar(u'-') << "{Tab}1-2" << "1_-2_-____" << 4 << 1 << 0 << none;
+    QTest::newRow("3 emoji refused once") << kRG << slash << "{Tab}1" + emoji << "1.___.___" << 2 << 1 << 1 << none;
     QTest::newRow("3 jump from last group refused") << kDate << slash << "{Tab}1234/" << "12/34/____" << 6 << 1 << 1 << none;
 
     // 4: a highlighted literal rewrites itself and drops the character.
@@ -221,6 +252,9 @@ void TestMaskLogic::editing_data()
     QTest::newRow("9 paste short date") << kDate << slash << "{Tab}{Paste:1/2/1990}" << "1_/2_/1990" << 10 << 0 << 0 << none;
     QTest::newRow("9 paste keeps the rest") << kDate << slash << date + "{Click:3}{Paste:07}" << "25/07/1990" << 6 << 1 << 0 << none;
     QTest::newRow("9 paste too long") << kDate << slash << "{Tab}{Paste:251219901234}" << "25/12/1990" << 10 << 0 << 0 << none;
+    QTest::newRow("9 paste accented first") << kDate << slash << "{Tab}{Paste:\u00e925121990}" << "_2/51/2199" << 10 << 0 << 0 << none;
+    QTest::newRow("9 paste emoji first") << kDate << slash << "{Tab}{Paste:" + emoji + "25121990}" << "_2/51/2199" << 10 << 0 << 0 << none;
+    QTest::newRow("9 paste emoji inside") << kRG << slash << "{Tab}{Paste:12" + emoji + "4567}" << "1.2_4.567" << 9 << 0 << 0 << none;
     QTest::newRow("9 paste letters blank") << kDate << slash << "{Tab}{Paste:ab12}" << "__/12/____" << 6 << 1 << 0 << none;
     QTest::newRow("9 paste telephone") << kPhone << slash << "{Tab}{Paste:1195551234}" << "(119) 555 - 1234" << 16 << 0 << 0 << none;
     QTest::newRow("9 paste telephone literals") << kPhone << slash << "{Tab}{Paste:(11) 555 - 1234}" << "(11_) 555 - 1234" << 16 << 0 << 0 << none;
@@ -244,7 +278,7 @@ void TestMaskLogic::editing()
     QFETCH(QString, mask);
     QFETCH(QChar, separator);
     QFETCH(QString, script);
-    TEditMask m(mask, separator);
+    TMaskRules m(mask, separator);
     const MaskScriptOutcome out = RunMaskScript(m, script);
     QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
     QTEST(m.Display(), "display");
@@ -257,7 +291,7 @@ void TestMaskLogic::editing()
 void TestMaskLogic::escapeMemory()
 {
     // Editing marks the field; Escape restores once and unmarks it.
-    TEditMask m(kDate);
+    TMaskRules m(kDate);
     RunMaskScript(m, QStringLiteral("{Set:25/12/1990}{Tab}"));
     QVERIFY(!m.Edited());
     RunMaskScript(m, QStringLiteral("{Click:1}{BS}"));
@@ -274,7 +308,7 @@ void TestMaskLogic::clearingLeavesEmptyPatternUntouched()
 {
     // A field showing its empty pattern is not touched by clearing: Escape
     // still returns to the text it had on entering.
-    TEditMask m(kDate);
+    TMaskRules m(kDate);
     RunMaskScript(m, QStringLiteral("{Set:25/12/1990}{Tab}{Del}"));
     QCOMPARE(m.Display(), QStringLiteral("__/__/____"));
     QVERIFY(!m.Clear().changed);
@@ -284,7 +318,7 @@ void TestMaskLogic::clearingLeavesEmptyPatternUntouched()
 
 void TestMaskLogic::separatorChangeKeepsShownText()
 {
-    TEditMask m(kDate, QChar(u'/'));
+    TMaskRules m(kDate, QChar(u'/'));
     RunMaskScript(m, QStringLiteral("{Tab}12"));
     m.SetDateSeparator(QChar(u'-'));
     QCOMPARE(m.Display(), QStringLiteral("12/__/____"));
@@ -300,7 +334,7 @@ void TestMaskLogic::pasteLooksOnlyAtWhatFits()
 {
     // A paste far longer than the pattern fills the field from the caret and
     // drops the rest; the characters past what fits may be anything.
-    TEditMask m(kPhone);
+    TMaskRules m(kPhone);
     QString huge = QStringLiteral("11955512349");
     huge += QString(1 << 20, QChar(u'x'));
     RunMaskScript(m, QStringLiteral("{Tab}"));

@@ -5,7 +5,7 @@
 //
 // LOJA_FUZZ_SECONDS sets each part's time (default 2); LOJA_FUZZ_SEED replays a
 // run that failed (its seed is printed).
-#include "EditMask.h"
+#include "MaskRules.h"
 #include "MaskEdit.h"
 #include "MaskInvariants.h"
 
@@ -80,7 +80,7 @@ private slots:
 
 void TestMaskRandom::logic()
 {
-    using K = TEditMask::Key;
+    using K = TMaskRules::Key;
     const K keys[] = {K::Left, K::Right, K::Home, K::End, K::Up, K::Down, K::Backspace, K::Delete, K::Escape, K::Enter};
     const QChar separators[] = {u'/', u'-', u'.', u' '};
 
@@ -91,12 +91,12 @@ void TestMaskRandom::logic()
     quint64 runs = 0;
     for (quint64 seed = first; clock.elapsed() < budget * 1000; ++seed, ++runs) {
         QRandomGenerator rng(seed);
-        TEditMask m(kMasks.at(rng.bounded(static_cast<int>(kMasks.size()))), separators[rng.bounded(4)]);
+        TMaskRules m(kMasks.at(rng.bounded(static_cast<int>(kMasks.size()))), separators[rng.bounded(4)]);
         QString literals = m.Display();
         QString log;
         for (int step = 0; step < 200; ++step) {
             QString op;
-            TEditMask::Result r;
+            TMaskRules::Result r;
             switch (rng.bounded(12)) {
             case 0:
             case 1:
@@ -275,7 +275,7 @@ void TestMaskRandom::widget()
                 }
                 break;
             }
-            const TEditMask& m = field->Mask();
+            const TMaskRules& m = field->Mask();
             log += QStringLiteral("  %1 -> \"%2\" sel %3+%4\n").arg(op, m.Display()).arg(m.SelStart()).arg(m.SelLength());
             QString broken = CheckMaskInvariants(m, literals);
             if (broken.isEmpty() && field->text() != m.Display())

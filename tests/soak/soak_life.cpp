@@ -326,7 +326,7 @@ private:
             for (TMaskEdit* field : f->findChildren<TMaskEdit*>()) {
                 if (!field->IsMasked())
                     continue;
-                const TEditMask& mask = field->Mask();
+                const TMaskRules& mask = field->Mask();
                 const QString shown = field->text();
                 const QString empty = mask.EmptyDisplay();
                 if (shown.size() != empty.size())

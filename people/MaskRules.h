@@ -1,7 +1,7 @@
 // The input mask of a masked field: pattern, literals and the editing rules.
 //
 // Everything here is plain data and string work; the field widget (MaskEdit.h)
-// turns keys, clicks and the clipboard into calls on TEditMask and shows its
+// turns keys, clicks and the clipboard into calls on TMaskRules and shows its
 // state. The state is the display (always the pattern's full length) and a
 // highlight given by an anchor and a caret: in the ordinary state the two are
 // equal and the one character at the caret is highlighted (overwrite mode);
@@ -26,15 +26,17 @@ struct TMaskParts {
     static TMaskParts Parse(const QString& mask);
 };
 
-class TEditMask {
+class TMaskRules {
 public:
     // Pattern character of a digit position, and of the date-separator literal.
     static constexpr QChar kDigit = QLatin1Char('9');
     static constexpr QChar kDateSeparator = QLatin1Char('/');
 
-    // The first character of the date separator of a locale's short date
-    // format; "/" when it cannot be read (the C locale, or no separator).
+    // The first visible character of the date separator of a locale's short
+    // date format (formatting and direction marks passed over); "/" when it
+    // cannot be read (the C locale, or no such character).
     static QChar DateSeparatorOf(const QLocale& locale);
+    static QChar DateSeparatorOfFormat(QStringView format);
 
     enum class Key { Left, Right, Home, End, Up, Down, Backspace, Delete, Escape, Enter };
 
@@ -45,8 +47,8 @@ public:
         bool changed = false;
     };
 
-    TEditMask() = default;
-    explicit TEditMask(const QString& mask, QChar dateSeparator = QLatin1Char('/'));
+    TMaskRules() = default;
+    explicit TMaskRules(const QString& mask, QChar dateSeparator = QLatin1Char('/'));
 
     // Applies a mask string: the display becomes the empty pattern. An empty
     // pattern means no mask.
@@ -100,7 +102,10 @@ public:
     // Moves the caret end of the highlight to `pos`, the anchor staying (a drag).
     void ExtendTo(int pos);
 
-    Result Type(QChar c);
+    // Types one character, given as its code point: a character outside the
+    // Basic Multilingual Plane is one character, as everywhere here.
+    Result Type(char32_t c);
+    Result Type(QChar c) { return Type(char32_t(c.unicode())); }
     // Types each character in turn; stops once nothing more can change.
     Result TypeText(QStringView text);
     Result Press(Key key, bool shift = false);
@@ -125,10 +130,10 @@ private:
     bool BlankHighlight(Result& r);
     void Blank(int i, Result& r);
     void Write(int i, QChar c, Result& r);
-    // Fits `text` to the pattern from `from` on; returns the position after the
-    // last one filled.
+    // Fits `text` to the pattern from `from` on, a character (code point) per
+    // position; returns the position after the last one filled.
     int Fit(QString& display, int from, QStringView text) const;
-    static bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+    static bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
     TMaskParts m_parts;
     QChar m_separator = QLatin1Char('/');

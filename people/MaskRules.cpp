@@ -1,6 +1,29 @@
-#include "EditMask.h"
+#include "MaskRules.h"
 
 #include <algorithm>
+
+namespace {
+
+// Reads text character by character, a character being a code point: a
+// surrogate pair is one character; a lone surrogate stands for itself.
+class TCodePoints {
+public:
+    explicit TCodePoints(QStringView text) : m_text(text) {}
+    bool AtEnd() const { return m_pos >= m_text.size(); }
+    char32_t Next()
+    {
+        const QChar c = m_text.at(m_pos++);
+        if (c.isHighSurrogate() && m_pos < m_text.size() && m_text.at(m_pos).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, m_text.at(m_pos++));
+        return c.unicode();
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
 
 TMaskParts TMaskParts::Parse(const QString& mask)
 {
@@ -37,30 +60,39 @@ TMaskParts TMaskParts::Parse(const QString& mask)
     return parts;
 }
 
-QChar TEditMask::DateSeparatorOf(const QLocale& locale)
+QChar TMaskRules::DateSeparatorOf(const QLocale& locale)
 {
-    const QChar fallback = QLatin1Char('/');
     if (locale.language() == QLocale::C)
-        return fallback;
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
+        return QLatin1Char('/');
+    return DateSeparatorOfFormat(locale.dateFormat(QLocale::ShortFormat));
+}
+
+QChar TMaskRules::DateSeparatorOfFormat(QStringView format)
+{
     bool quoted = false;
     for (const QChar c : format) {
         if (c == QLatin1Char('\'')) {
             quoted = !quoted;
             continue;
         }
-        if (!quoted && !c.isLetterOrNumber() && !c.isSpace())
-            return c;
+        if (quoted || c.isLetterOrNumber() || c.isSpace())
+            continue;
+        // Formatting and direction marks (U+200E, U+200F, U+061C) show
+        // nothing; half a character outside the Basic Multilingual Plane
+        // cannot stand alone.
+        if (c.category() == QChar::Other_Format || c.isSurrogate())
+            continue;
+        return c;
     }
-    return fallback;
+    return QLatin1Char('/');
 }
 
-TEditMask::TEditMask(const QString& mask, QChar dateSeparator)
+TMaskRules::TMaskRules(const QString& mask, QChar dateSeparator)
 {
     SetMask(mask, dateSeparator);
 }
 
-void TEditMask::SetMask(const QString& mask, QChar dateSeparator)
+void TMaskRules::SetMask(const QString& mask, QChar dateSeparator)
 {
     m_parts = TMaskParts::Parse(mask);
     m_separator = dateSeparator;
@@ -73,12 +105,12 @@ void TEditMask::SetMask(const QString& mask, QChar dateSeparator)
     Place(0);
 }
 
-void TEditMask::SetDateSeparator(QChar separator)
+void TMaskRules::SetDateSeparator(QChar separator)
 {
     m_separator = separator;
 }
 
-QString TEditMask::EmptyDisplay() const
+QString TMaskRules::EmptyDisplay() const
 {
     QString d = m_parts.pattern;
     for (qsizetype i = 0; i < d.size(); ++i) {
@@ -90,7 +122,7 @@ QString TEditMask::EmptyDisplay() const
     return d;
 }
 
-QString TEditMask::Value() const
+QString TMaskRules::Value() const
 {
     QString v;
     v.reserve(m_display.size());
@@ -104,12 +136,12 @@ QString TEditMask::Value() const
     return v;
 }
 
-int TEditMask::SelStart() const
+int TMaskRules::SelStart() const
 {
     return std::min({m_anchor, m_caret, Length()});
 }
 
-int TEditMask::SelLength() const
+int TMaskRules::SelLength() const
 {
     const int lo = std::min(m_anchor, m_caret);
     if (lo >= Length())
@@ -118,7 +150,7 @@ int TEditMask::SelLength() const
     return hi - lo;
 }
 
-void TEditMask::Normalize()
+void TMaskRules::Normalize()
 {
     const int n = Length();
     m_anchor = std::clamp(m_anchor, 0, n);
@@ -130,12 +162,12 @@ void TEditMask::Normalize()
         m_anchor = m_caret = SelStart();
 }
 
-int TEditMask::Position() const
+int TMaskRules::Position() const
 {
     return m_anchor == m_caret ? m_caret : SelStart();
 }
 
-int TEditMask::NextDigit(int pos) const
+int TMaskRules::NextDigit(int pos) const
 {
     for (int i = std::max(pos + 1, 0); i < Length(); ++i)
         if (m_digit[static_cast<size_t>(i)])
@@ -143,7 +175,7 @@ int TEditMask::NextDigit(int pos) const
     return Length();
 }
 
-int TEditMask::PrevDigit(int pos) const
+int TMaskRules::PrevDigit(int pos) const
 {
     for (int i = std::min(pos, Length()) - 1; i >= 0; --i)
         if (m_digit[static_cast<size_t>(i)])
@@ -151,12 +183,12 @@ int TEditMask::PrevDigit(int pos) const
     return -1;
 }
 
-int TEditMask::FirstDigitFrom(int pos) const
+int TMaskRules::FirstDigitFrom(int pos) const
 {
     return NextDigit(pos - 1);
 }
 
-int TEditMask::FirstLiteralAfter(int pos) const
+int TMaskRules::FirstLiteralAfter(int pos) const
 {
     for (int i = std::max(pos + 1, 0); i < Length(); ++i)
         if (!m_digit[static_cast<size_t>(i)])
@@ -164,25 +196,30 @@ int TEditMask::FirstLiteralAfter(int pos) const
     return Length();
 }
 
-TEditMask::Result TEditMask::SetText(QStringView value)
+TMaskRules::Result TMaskRules::SetText(QStringView value)
 {
     Result r;
     QString d = EmptyDisplay();
+    // The value's first characters, one more than the pattern has positions
+    // (enough to tell whether it has the pattern's length).
+    std::vector<char32_t> chars;
+    for (TCodePoints it(value); !it.AtEnd() && chars.size() <= static_cast<size_t>(Length());)
+        chars.push_back(it.Next());
     if (!m_parts.saveLiterals) {
         // The value holds only the digit positions, in order.
-        qsizetype j = 0;
-        for (int i = 0; i < Length() && j < value.size(); ++i) {
+        size_t j = 0;
+        for (int i = 0; i < Length() && j < chars.size(); ++i) {
             if (!IsDigitPosition(i))
                 continue;
-            const QChar c = value.at(j++);
-            d[i] = IsAsciiDigit(c) ? c : m_parts.blank;
+            const char32_t c = chars[j++];
+            d[i] = IsAsciiDigit(c) ? QChar(char16_t(c)) : m_parts.blank;
         }
-    } else if (value.size() == Length()) {
+    } else if (chars.size() == static_cast<size_t>(Length())) {
         // A value as this field gives it: digit positions map one to one and the
         // literals stay the pattern's.
         for (int i = 0; i < Length(); ++i)
-            if (IsDigitPosition(i) && IsAsciiDigit(value.at(i)))
-                d[i] = value.at(i);
+            if (IsDigitPosition(i) && IsAsciiDigit(chars[static_cast<size_t>(i)]))
+                d[i] = QChar(chars[static_cast<size_t>(i)]);
     } else {
         Fit(d, 0, value);
     }
@@ -196,31 +233,31 @@ TEditMask::Result TEditMask::SetText(QStringView value)
     return r;
 }
 
-void TEditMask::Enter()
+void TMaskRules::Enter()
 {
     m_restore = m_display;
     m_edited = false;
 }
 
-void TEditMask::SelectAll()
+void TMaskRules::SelectAll()
 {
     m_anchor = 0;
     m_caret = Length();
     Normalize();
 }
 
-void TEditMask::HighlightAt(int pos)
+void TMaskRules::HighlightAt(int pos)
 {
     Place(std::clamp(pos, 0, Length()));
 }
 
-void TEditMask::ExtendTo(int pos)
+void TMaskRules::ExtendTo(int pos)
 {
     m_caret = std::clamp(pos, 0, Length());
     Normalize();
 }
 
-void TEditMask::Blank(int i, Result& r)
+void TMaskRules::Blank(int i, Result& r)
 {
     m_edited = true;
     if (IsDigitPosition(i) && m_display.at(i) != m_parts.blank) {
@@ -229,7 +266,7 @@ void TEditMask::Blank(int i, Result& r)
     }
 }
 
-void TEditMask::Write(int i, QChar c, Result& r)
+void TMaskRules::Write(int i, QChar c, Result& r)
 {
     m_edited = true;
     if (m_display.at(i) != c) {
@@ -238,7 +275,7 @@ void TEditMask::Write(int i, QChar c, Result& r)
     }
 }
 
-bool TEditMask::BlankHighlight(Result& r)
+bool TMaskRules::BlankHighlight(Result& r)
 {
     const int len = SelLength();
     if (len <= 1)
@@ -250,7 +287,7 @@ bool TEditMask::BlankHighlight(Result& r)
     return true;
 }
 
-TEditMask::Result TEditMask::Type(QChar c)
+TMaskRules::Result TMaskRules::Type(char32_t c)
 {
     Result r;
     if (!IsMasked())
@@ -267,13 +304,13 @@ TEditMask::Result TEditMask::Type(QChar c)
         return r;
     }
     if (IsAsciiDigit(c)) {
-        Write(p, c, r);
+        Write(p, QChar(char16_t(c)), r);
         Place(NextDigit(p));
         return r;
     }
     // The next literal typed at a digit position jumps past that literal.
     const int literal = FirstLiteralAfter(p);
-    if (literal < Length() && m_display.at(literal) == c) {
+    if (literal < Length() && m_display.at(literal).unicode() == c) {
         Place(literal + 1);
         return r;
     }
@@ -281,20 +318,20 @@ TEditMask::Result TEditMask::Type(QChar c)
     return r;
 }
 
-TEditMask::Result TEditMask::TypeText(QStringView text)
+TMaskRules::Result TMaskRules::TypeText(QStringView text)
 {
     Result r;
-    for (const QChar c : text) {
+    for (TCodePoints it(text); !it.AtEnd();) {
         if (SelLength() == 0)
             break;  // at the end every further character is ignored
-        const Result one = Type(c);
+        const Result one = Type(it.Next());
         r.beeped |= one.beeped;
         r.changed |= one.changed;
     }
     return r;
 }
 
-TEditMask::Result TEditMask::Press(Key key, bool shift)
+TMaskRules::Result TMaskRules::Press(Key key, bool shift)
 {
     Result r;
     if (!IsMasked())
@@ -353,27 +390,31 @@ TEditMask::Result TEditMask::Press(Key key, bool shift)
     return r;
 }
 
-int TEditMask::Fit(QString& display, int from, QStringView text) const
+int TMaskRules::Fit(QString& display, int from, QStringView text) const
 {
     // Each step fills or passes one position, so only as much of `text` as the
     // pattern can hold is ever looked at.
     int pos = std::max(from, 0);
-    qsizetype i = 0;
-    while (pos < Length() && i < text.size()) {
+    TCodePoints it(text);
+    char32_t c = 0;
+    bool pending = false;  // c read but not yet placed
+    while (pos < Length() && (pending || !it.AtEnd())) {
+        if (!pending)
+            c = it.Next();
+        pending = false;
         if (IsLiteral(pos)) {
             // A literal in the text is taken as it stands; a missing one is put in.
-            if (text.at(i) == display.at(pos))
-                ++i;
+            if (c != display.at(pos).unicode())
+                pending = true;
         } else {
-            const QChar c = text.at(i++);
-            display[pos] = IsAsciiDigit(c) ? c : m_parts.blank;
+            display[pos] = IsAsciiDigit(c) ? QChar(char16_t(c)) : m_parts.blank;
         }
         ++pos;
     }
     return pos;
 }
 
-TEditMask::Result TEditMask::Paste(QStringView text)
+TMaskRules::Result TMaskRules::Paste(QStringView text)
 {
     Result r;
     if (!IsMasked() || text.isEmpty())
@@ -391,7 +432,7 @@ TEditMask::Result TEditMask::Paste(QStringView text)
     return r;
 }
 
-TEditMask::Result TEditMask::Cut(QString* copied)
+TMaskRules::Result TMaskRules::Cut(QString* copied)
 {
     Result r;
     const QString text = SelectedText();

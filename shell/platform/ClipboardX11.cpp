@@ -1,0 +1,101 @@
+// X11: the clipboard held by another client is read through the toolkit, which
+// asks the owner and waits up to 5 s for each answer (a fixed time, not
+// configurable). Left to itself, one QClipboard::text() asks an owner that never
+// answers for its formats again and again, because an empty answer is not kept:
+// 15 s per paste, and as much per context menu. Here each action asks for the
+// formats once (an answer is kept by the toolkit until the clipboard changes
+// hands) and fetches the text only when text is offered; and an owner that has
+// once left the question unanswered is not asked again while it holds the
+// clipboard, which the X server tells at once.
+//
+// Under any other platform plugin of the toolkit (offscreen, Wayland) the
+// toolkit's own calls are used as they are.
+#include "Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb.h>
+
+namespace Platform {
+namespace {
+
+xcb_connection_t* Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The window that now owns the CLIPBOARD selection, asked of the X server (the
+// owner itself takes no part); XCB_NONE when nobody owns it.
+xcb_window_t ClipboardOwner(xcb_connection_t* connection)
+{
+    static xcb_atom_t clipboardAtom = XCB_NONE;
+    if (clipboardAtom == XCB_NONE) {
+        static constexpr char kName[] = "CLIPBOARD";
+        auto* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+        if (reply)
+            clipboardAtom = reply->atom;
+        std::free(reply);
+        if (clipboardAtom == XCB_NONE)
+            return XCB_NONE;
+    }
+    auto* reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboardAtom), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+    std::free(reply);
+    return owner;
+}
+
+// The owner that offered nothing when last asked (it did not answer, or had no
+// formats); asked again only once another window holds the clipboard.
+xcb_window_t g_silentOwner = XCB_NONE;
+
+// The clipboard's contents when it offers text, asking its owner at most once.
+const QMimeData* OfferedText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return nullptr;
+    xcb_connection_t* connection = Connection();
+    if (!connection) {
+        const QMimeData* data = clipboard->mimeData();
+        return data && data->hasText() ? data : nullptr;
+    }
+    const xcb_window_t owner = ClipboardOwner(connection);
+    if (owner == XCB_NONE || owner == g_silentOwner)
+        return nullptr;
+    const QMimeData* data = clipboard->mimeData();
+    if (!data)
+        return nullptr;
+    // The one question to the owner: what it offers. The answer is kept, so
+    // hasText() and text() do not ask it again.
+    if (data->formats().isEmpty()) {
+        g_silentOwner = owner;
+        return nullptr;
+    }
+    g_silentOwner = XCB_NONE;
+    return data->hasText() ? data : nullptr;
+}
+
+} // namespace
+
+bool ClipboardOffersText()
+{
+    return OfferedText() != nullptr;
+}
+
+QString ClipboardText()
+{
+    const QMimeData* data = OfferedText();
+    return data ? data->text() : QString();
+}
+
+} // namespace Platform
