@@ -58,9 +58,9 @@ void TMaskEdit::SetEditMask(const QString& mask)
         ApplyLengthLimit();
         ShowState();
     } else {
-        QScopedValueRollback guard(m_updating, true);
         ApplyLengthLimit();
-        setText(value);
+        m_plain.SetText(value);
+        ShowPlain();
     }
 }
 
@@ -78,22 +78,25 @@ void TMaskEdit::SetMaxLength(int length)
 void TMaskEdit::ApplyLengthLimit()
 {
     QScopedValueRollback guard(m_updating, true);
+    // A plain field's line edit shows a stretch of the text; the limit is kept
+    // on the whole text.
+    m_plain.SetMaxLength(m_maxLength);
     if (m_mask.IsMasked())
         setMaxLength(std::max(m_mask.Length(), 1));
     else
-        setMaxLength(m_maxLength > 0 ? m_maxLength : kUnlimited);
+        setMaxLength(kUnlimited);
 }
 
 QString TMaskEdit::Text() const
 {
-    return m_mask.IsMasked() ? m_mask.Value() : text();
+    return m_mask.IsMasked() ? m_mask.Value() : m_plain.Text();
 }
 
 void TMaskEdit::SetText(const QString& text)
 {
     if (!m_mask.IsMasked()) {
-        QScopedValueRollback guard(m_updating, true);
-        setText(text);
+        m_plain.SetText(text);
+        ShowPlain();
         return;
     }
     // An unchanged display is not touched at all: highlight and Escape's memory
@@ -165,8 +168,10 @@ void TMaskEdit::Beep()
 
 void TMaskEdit::ShowState()
 {
-    if (!m_mask.IsMasked())
+    if (!m_mask.IsMasked()) {
+        ShowPlain();
         return;
+    }
     QScopedValueRollback guard(m_updating, true);
     if (text() != m_mask.Display())
         setText(m_mask.Display());
@@ -198,7 +203,14 @@ void TMaskEdit::TextChangedOutside(const QString& text)
     // Whatever changes the line edit's text behind the mask's back (its own
     // slots called from elsewhere, accessibility) is taken as setting the text,
     // so the display always keeps the pattern's shape.
-    if (m_updating || !m_mask.IsMasked() || text == m_mask.Display())
+    if (m_updating)
+        return;
+    if (!m_mask.IsMasked()) {
+        m_plain.SetText(text);
+        ShowPlain();
+        return;
+    }
+    if (text == m_mask.Display())
         return;
     m_mask.SetText(text);
     ShowState();
@@ -212,10 +224,9 @@ void TMaskEdit::SetFocus()
         m_mask.SelectAll();
     }
     setFocus(Qt::OtherFocusReason);
-    if (m_mask.IsMasked())
-        ShowState();
-    else
-        selectAll();
+    if (!m_mask.IsMasked())
+        m_plain.SelectAll();
+    ShowState();
 }
 
 // ---------------------------------------------------------------------------
@@ -223,11 +234,7 @@ void TMaskEdit::SetFocus()
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_mask.IsMasked()) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (MaskedKey(event))
+    if (m_mask.IsMasked() ? MaskedKey(event) : PlainKey(event))
         event->accept();
     else
         event->ignore();
@@ -313,7 +320,7 @@ bool TMaskEdit::MaskedKey(QKeyEvent* event)
 void TMaskEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!m_mask.IsMasked()) {
-        QLineEdit::inputMethodEvent(event);
+        PlainInputMethod(event);
         return;
     }
     // Only committed text counts, each character as if typed; a composition
@@ -362,20 +369,20 @@ QMenu* TMaskEdit::CreateContextMenu()
     const bool canPasteText = clipboard && !clipboard->text().isEmpty();
 
     if (!m_mask.IsMasked()) {
-        QAction* undo = menu->addAction(QStringLiteral("&Desfazer"), this, &QLineEdit::undo);
-        undo->setEnabled(isUndoAvailable());
+        QAction* undo = menu->addAction(QStringLiteral("&Desfazer"), this, [this] { PlainUndo(); });
+        undo->setEnabled(m_plain.CanUndo());
         menu->addSeparator();
-        QAction* cut = menu->addAction(QStringLiteral("Recor&tar"), this, &QLineEdit::cut);
-        cut->setEnabled(hasSelectedText());
-        QAction* copy = menu->addAction(QStringLiteral("&Copiar"), this, &QLineEdit::copy);
-        copy->setEnabled(hasSelectedText());
-        QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, &QLineEdit::paste);
+        QAction* cut = menu->addAction(QStringLiteral("Recor&tar"), this, [this] { PlainCut(); });
+        cut->setEnabled(m_plain.HasSelection());
+        QAction* copy = menu->addAction(QStringLiteral("&Copiar"), this, [this] { PlainCopy(); });
+        copy->setEnabled(m_plain.HasSelection());
+        QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, [this] { PlainPaste(); });
         paste->setEnabled(canPasteText);
-        QAction* del = menu->addAction(QStringLiteral("&Excluir"), this, &QLineEdit::del);
-        del->setEnabled(hasSelectedText());
+        QAction* del = menu->addAction(QStringLiteral("&Excluir"), this, [this] { PlainDelete(); });
+        del->setEnabled(m_plain.HasSelection());
         menu->addSeparator();
-        QAction* all = menu->addAction(QStringLiteral("Selecionar &tudo"), this, &QLineEdit::selectAll);
-        all->setEnabled(!text().isEmpty());
+        QAction* all = menu->addAction(QStringLiteral("Selecionar &tudo"), this, [this] { PlainSelectAll(); });
+        all->setEnabled(m_plain.Length() > 0);
         return menu;
     }
 
@@ -424,7 +431,7 @@ void TMaskEdit::focusInEvent(QFocusEvent* event)
             m_mask.Enter();
             m_mask.SelectAll();
         } else {
-            selectAll();
+            m_plain.SelectAll();
         }
         break;
     case Qt::ActiveWindowFocusReason:
@@ -448,6 +455,11 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event)
     // text stays and the focus goes. The line edit drops its highlight; the
     // mask keeps its own for a return to the window.
     QLineEdit::focusOutEvent(event);
+    // A plain field drops its highlight as the line edit does, except when
+    // the window or a menu only takes the focus for a while.
+    if (!m_mask.IsMasked() && event->reason() != Qt::ActiveWindowFocusReason &&
+        event->reason() != Qt::PopupFocusReason)
+        m_plain.Select(m_plain.Caret(), m_plain.Caret());
 }
 
 // ---------------------------------------------------------------------------
@@ -478,7 +490,7 @@ void TMaskEdit::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (!m_mask.IsMasked()) {
-        QLineEdit::mousePressEvent(event);
+        PlainMousePress(event);
         return;
     }
     event->accept();
@@ -503,7 +515,7 @@ void TMaskEdit::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (!m_mask.IsMasked()) {
-        QLineEdit::mouseMoveEvent(event);
+        PlainMouseMove(event);
         return;
     }
     event->accept();
@@ -527,10 +539,6 @@ void TMaskEdit::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    if (!m_mask.IsMasked()) {
-        QLineEdit::mouseReleaseEvent(event);
-        return;
-    }
     if (event->button() == Qt::LeftButton)
         m_selecting = false;
     event->accept();
@@ -545,7 +553,7 @@ void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     if (!m_mask.IsMasked()) {
-        QLineEdit::mouseDoubleClickEvent(event);
+        PlainMouseDoubleClick(event);
         return;
     }
     // A double click is a second click: the character under the pointer.
