@@ -206,7 +206,11 @@ void TMaskEdit::TextChangedOutside(const QString& text)
     if (m_updating)
         return;
     if (!m_mask.IsMasked()) {
-        m_plain.SetText(text);
+        // Only the stretch shown was changed; the rest of the text stays.
+        const qsizetype from = ShownFrom();
+        m_plain.ReplaceRange(from, m_shownLength, text);
+        m_plain.Select(from + cursorPosition(), from + cursorPosition());
+        m_shownLength = -1;
         ShowPlain();
         return;
     }

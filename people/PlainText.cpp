@@ -158,11 +158,11 @@ void TPlainText::MoveCaret(Move move, bool extend)
     qsizetype to = m_caret;
     switch (move) {
     case Move::Left:
-        // Without Shift a highlight collapses to its edge.
-        to = HasSelection() && !extend ? SelStart() : PreviousPosition(m_caret);
+        // From the caret, whether a highlight is dropped or extended.
+        to = PreviousPosition(m_caret);
         break;
     case Move::Right:
-        to = HasSelection() && !extend ? SelEnd() : NextPosition(m_caret);
+        to = NextPosition(m_caret);
         break;
     case Move::WordLeft:
         to = PreviousWord(m_caret);
@@ -224,6 +224,13 @@ bool TPlainText::Insert(const QString& text)
         return false;
     const bool typing = !HasSelection() && fitting.size() <= 2;
     return Replace(SelStart(), SelEnd() - SelStart(), fitting, typing);
+}
+
+bool TPlainText::ReplaceRange(qsizetype pos, qsizetype length, const QString& text)
+{
+    pos = std::clamp<qsizetype>(pos, 0, m_text.size());
+    length = std::clamp<qsizetype>(length, 0, m_text.size() - pos);
+    return Replace(pos, length, text, false);
 }
 
 bool TPlainText::RemoveSelection()

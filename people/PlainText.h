@@ -50,6 +50,8 @@ public:
     bool DeleteWordBack();
     bool DeleteWordForward();
     bool RemoveSelection();
+    // Any stretch of the text replaced, caret after the new text.
+    bool ReplaceRange(qsizetype pos, qsizetype length, const QString& text);
 
     bool CanUndo() const { return !m_undo.empty(); }
     bool CanRedo() const { return !m_redo.empty(); }
