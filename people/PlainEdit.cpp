@@ -22,8 +22,8 @@ namespace {
 // A text up to this length is shown whole; a longer one as a stretch of this
 // length around the caret, moved once the caret comes within the margin of
 // one of its ends. Both are far wider than any field.
-constexpr qsizetype kShownLength = 2048;
-constexpr qsizetype kShownMargin = 512;
+constexpr qsizetype kShownLength = 1024;
+constexpr qsizetype kShownMargin = 256;
 
 } // namespace
 

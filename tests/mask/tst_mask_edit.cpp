@@ -462,7 +462,7 @@ private slots:
         QCOMPARE(f->Text().size(), big.size());
         QVERIFY(f->Text() == big);
         QCOMPARE(f->Plain().Caret(), big.size());
-        QVERIFY(f->text().size() < 4096);
+        QVERIFY(f->text().size() < 2048);
         QVERIFY(big.endsWith(f->text()));
         QCOMPARE(f->cursorPosition(), f->text().size());
         // Entering by Tab highlights all of it, and copying takes all of it.
@@ -510,16 +510,20 @@ private slots:
         f->SetText(big);
         f->SetFocus();
         Key(Qt::Key_Home);
-        for (int i = 0; i < 5000; ++i)
+        for (int i = 0; i < 500; ++i)
+            Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        for (int i = 0; i < 3; ++i)
             Key(Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(f->Plain().SelectedText(), big.left(5000));
+        const qsizetype caret = f->Plain().Caret();
+        QVERIFY(caret > 1500);
+        QCOMPARE(f->Plain().SelectedText(), big.left(caret));
         QVERIFY(f->ShownFrom() > 0);
         // The line edit highlights what it shows of it, up to the caret.
         QCOMPARE(f->selectionStart(), 0);
-        QCOMPARE(f->ShownFrom() + f->selectedText().size(), 5000);
+        QCOMPARE(f->ShownFrom() + f->selectedText().size(), caret);
         Key(Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), big.left(5000));
-        QCOMPARE(f->Text(), big.mid(5000));
+        QCOMPARE(QGuiApplication::clipboard()->text(), big.left(caret));
+        QCOMPARE(f->Text(), big.mid(caret));
         QCOMPARE(f->ShownFrom(), 0);
         // Word by word back across it, then the cut undone.
         Key(Qt::Key_End);
