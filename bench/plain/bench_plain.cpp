@@ -15,8 +15,9 @@
 //   qt-noblink  the same with the caret's blinking turned off for the program
 //   qt-noundo   the same, pasting by setText, which keeps no undo record
 //
-// Run: bench_plain [--with-qt-50mb]   (offscreen unless QT_QPA_PLATFORM is set)
-//      bench_plain --child FIELD MEASURE [MB]
+// Run: bench_plain [--qt-variants] [--with-qt-50mb]   (offscreen unless
+//      QT_QPA_PLATFORM is set); by default only loja and qt are compared.
+//      bench_plain --child FIELD MEASURE [MB] [latin|he]
 // Qt's line edit takes tens of seconds and gigabytes for 50 MB: that row runs
 // only when asked for.
 #include "../common/Figures.h"
@@ -45,10 +46,14 @@ namespace {
 
 constexpr qsizetype kMB = 1024 * 1024;
 
-// Names and words with spaces, as a text pasted by mistake might be.
+bool g_hebrew = false;
+
+// Names and words with spaces, as a text pasted by mistake might be; in
+// Hebrew, right to left, when asked for.
 QString MakeText(qsizetype size)
 {
-    const QString unit = QStringLiteral("Maria da Silva Souza, Rua das Flores 123; ");
+    const QString unit = g_hebrew ? QStringLiteral("\u05de\u05e8\u05d9\u05d4 \u05db\u05d4\u05df, \u05e8\u05d7\u05d5\u05d1 \u05d4\u05e4\u05e8\u05d7\u05d9\u05dd 123; ")
+                                  : QStringLiteral("Maria da Silva Souza, Rua das Flores 123; ");
     QString s;
     s.reserve(size);
     while (s.size() < size)
@@ -163,7 +168,8 @@ int Child(const std::string& kind, const std::string& measure, int mb)
         for (const int where : {Qt::Key_End, Qt::Key_Home}) {
             Key(field, where);
             std::vector<double> ms;
-            for (int i = 0; i < 15; ++i) {
+            // Qt's line edit takes seconds a key with 10 MB: fewer keys then.
+            for (int i = 0; i < (mb >= 10 && kind != "loja" ? 5 : 15); ++i) {
                 QElapsedTimer t;
                 t.start();
                 Key(field, Qt::Key_X, {}, QStringLiteral("x"));
@@ -200,9 +206,9 @@ int Child(const std::string& kind, const std::string& measure, int mb)
     return 0;
 }
 
-std::vector<double> Measure(const std::string& kind, const std::string& measure, int mb)
+std::vector<double> Measure(const std::string& kind, const std::string& measure, int mb, const char* text = "latin")
 {
-    const std::string out = bench::RunSelf({"--child", kind, measure, std::to_string(mb)});
+    const std::string out = bench::RunSelf({"--child", kind, measure, std::to_string(mb), text});
     std::vector<double> v = bench::ReadSamples(out, "RESULT");
     if (v.empty()) {
         std::fprintf(stderr, "%s %s gave nothing\n", kind.c_str(), measure.c_str());
@@ -225,11 +231,24 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
+        g_hebrew = argc > 5 && std::strcmp(argv[5], "he") == 0;
         QApplication app(argc, argv);
         return Child(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 1);
     }
-    const bool qt50 = argc > 1 && std::strcmp(argv[1], "--with-qt-50mb") == 0;
-    const char* kinds[] = {"loja", "qt", "qt-noblink", "qt-noundo"};
+    bool qt50 = false, variants = false;
+    for (int i = 1; i < argc; ++i) {
+        qt50 = qt50 || std::strcmp(argv[i], "--with-qt-50mb") == 0;
+        variants = variants || std::strcmp(argv[i], "--qt-variants") == 0;
+    }
+    std::vector<const char*> kinds{"loja", "qt"};
+    if (variants)
+        kinds.insert(kinds.end(), {"qt-noblink", "qt-noundo"});
+
+    // The cost of a caret blinking over an empty field, and over Hebrew text.
+    std::printf("loja, idle with an empty field: %.2f %% of a core\n", Measure("loja", "idle", 0)[0] / 10.0);
+    const auto he = Measure("loja", "key", 1, "he");
+    std::printf("loja, 1 MB of Hebrew: idle %.2f %% of a core; one key %.2f ms at the end, %.2f ms at the start\n",
+                Measure("loja", "idle", 1, "he")[0] / 10.0, he[0], he[1]);
 
     std::printf("%-11s %18s %16s %16s %16s %16s %14s %16s\n", "field", "idle 1 MB (%core)", "key 1 MB end/st",
                 "key 10 MB end/st", "40 pastes +MiB", "peak +MiB", "50 MB paste ms", "50 MB peak +MiB");
@@ -250,7 +269,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(kind, "qt") == 0)
             first[1] = {idle, std::max(k1[0], k1[1]), std::max(k10[0], k10[1]), mem[0], p[0]};
     }
-    Row("Plain field with 1 MB, focused and idle: CPU (% of a core)", first[0][0], first[1][0], "%", 0.5);
+    Row("Plain field with 1 MB, focused and idle: CPU (% of a core; an empty field's is above)", first[0][0], first[1][0], "%", 0.5);
     Row("One key with 1 MB in a plain field, repaint included (worse of end and start)", first[0][1], first[1][1],
         "ms", 16);
     Row("One key with 10 MB in a plain field, repaint included (worse of end and start)", first[0][2], first[1][2],
