@@ -543,6 +543,8 @@ void TMaskEdit::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    if (!m_mask.IsMasked())
+        PlainMouseRelease(event);
     if (event->button() == Qt::LeftButton)
         m_selecting = false;
     event->accept();

@@ -122,6 +122,7 @@ private:
     void PlainMousePress(QMouseEvent* event);
     void PlainMouseMove(QMouseEvent* event);
     void PlainMouseDoubleClick(QMouseEvent* event);
+    void PlainMouseRelease(QMouseEvent* event);
     qsizetype PlainPositionAt(const QPoint& pos);
 
     QString m_editMask;

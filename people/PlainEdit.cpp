@@ -220,11 +220,17 @@ qsizetype TMaskEdit::PlainPositionAt(const QPoint& pos)
 void TMaskEdit::PlainMousePress(QMouseEvent* event)
 {
     event->accept();
-    // The right button keeps caret and highlight for the context menu.
-    if (event->button() != Qt::LeftButton)
-        return;
     const QPoint p = event->position().toPoint();
     const qsizetype at = PlainPositionAt(p);
+    // The middle button puts the caret where the window system's selection
+    // is pasted on release; the right button keeps caret and highlight for
+    // the context menu.
+    if (event->button() == Qt::MiddleButton) {
+        m_plain.Select(at, at);
+        ShowPlain();
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
     const bool triple = m_tripleClick.isValid() &&
                         m_tripleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
                         (p - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance();
@@ -253,6 +259,21 @@ void TMaskEdit::PlainMouseMove(QMouseEvent* event)
     // edge the line edit scrolls on with it.
     m_plain.Select(m_plain.Anchor(), PlainPositionAt(event->position().toPoint()));
     ShowPlain();
+}
+
+void TMaskEdit::PlainMouseRelease(QMouseEvent* event)
+{
+    // Where the window system has a selection of its own (X11), text
+    // highlighted by the mouse becomes it, and the middle button pastes it.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->supportsSelection())
+        return;
+    if (event->button() == Qt::LeftButton && m_plain.HasSelection()) {
+        clipboard->setText(m_plain.SelectedText(), QClipboard::Selection);
+    } else if (event->button() == Qt::MiddleButton) {
+        m_plain.Insert(clipboard->text(QClipboard::Selection));
+        ShowPlain();
+    }
 }
 
 void TMaskEdit::PlainMouseDoubleClick(QMouseEvent* event)
