@@ -297,7 +297,7 @@ void TPlainText::Record(Step step)
 void TPlainText::Trim()
 {
     // The oldest steps go first; the rest still undo in order.
-    while (m_historySize > kHistoryLimit && !m_undo.empty()) {
+    while ((m_historySize > kHistoryLimit || m_undo.size() > kHistorySteps) && !m_undo.empty()) {
         m_historySize -= m_undo.front().removed.size() + m_undo.front().inserted.size();
         m_undo.pop_front();
     }

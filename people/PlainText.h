@@ -69,6 +69,8 @@ public:
     // together; older steps are forgotten first, and a step bigger than this
     // is not kept at all.
     static constexpr qsizetype kHistoryLimit = 4 * 1024 * 1024;
+    // The most steps it keeps (each key that deletes is a step of its own).
+    static constexpr size_t kHistorySteps = 1000;
     qsizetype HistorySize() const { return m_historySize; }
 
 private:

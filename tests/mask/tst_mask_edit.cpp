@@ -577,6 +577,15 @@ private slots:
         QCOMPARE(f->Text(), b);
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f->Text(), a);
+        // Keys that delete one character each are steps of their own: only
+        // so many are kept, the newest.
+        Key(Qt::Key_Home);
+        for (int i = 0; i < 1200; ++i)
+            Key(Qt::Key_Delete);
+        QCOMPARE(f->Text(), a.mid(1200));
+        for (int i = 0; i < 1500; ++i)
+            Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->Text(), a.mid(1200 - int(TPlainText::kHistorySteps)));
         f->SetText(QString());
         QCOMPARE(f->Plain().HistorySize(), 0);
         QVERIFY(!f->Plain().CanUndo());
