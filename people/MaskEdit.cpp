@@ -60,9 +60,9 @@ void TMaskEdit::SetEditMask(const QString& mask)
         ApplyLengthLimit();
         ShowState();
     } else {
-        QScopedValueRollback guard(m_updating, true);
         ApplyLengthLimit();
-        setText(value);
+        m_plain.SetText(value);
+        ShowPlain();
     }
 }
 
@@ -80,22 +80,25 @@ void TMaskEdit::SetMaxLength(int length)
 void TMaskEdit::ApplyLengthLimit()
 {
     QScopedValueRollback guard(m_updating, true);
+    // A plain field's line edit shows a stretch of the text; the limit is kept
+    // on the whole text.
+    m_plain.SetMaxLength(m_maxLength);
     if (m_mask.IsMasked())
         setMaxLength(std::max(m_mask.Length(), 1));
     else
-        setMaxLength(m_maxLength > 0 ? m_maxLength : kUnlimited);
+        setMaxLength(kUnlimited);
 }
 
 QString TMaskEdit::Text() const
 {
-    return m_mask.IsMasked() ? m_mask.Value() : text();
+    return m_mask.IsMasked() ? m_mask.Value() : m_plain.Text();
 }
 
 void TMaskEdit::SetText(const QString& text)
 {
     if (!m_mask.IsMasked()) {
-        QScopedValueRollback guard(m_updating, true);
-        setText(text);
+        m_plain.SetText(text);
+        ShowPlain();
         return;
     }
     // An unchanged display is not touched at all: highlight and Escape's memory
@@ -167,8 +170,10 @@ void TMaskEdit::Beep()
 
 void TMaskEdit::ShowState()
 {
-    if (!m_mask.IsMasked())
+    if (!m_mask.IsMasked()) {
+        ShowPlain();
         return;
+    }
     QScopedValueRollback guard(m_updating, true);
     if (text() != m_mask.Display())
         setText(m_mask.Display());
@@ -200,7 +205,18 @@ void TMaskEdit::TextChangedOutside(const QString& text)
     // Whatever changes the line edit's text behind the mask's back (its own
     // slots called from elsewhere, accessibility) is taken as setting the text,
     // so the display always keeps the pattern's shape.
-    if (m_updating || !m_mask.IsMasked() || text == m_mask.Display())
+    if (m_updating)
+        return;
+    if (!m_mask.IsMasked()) {
+        // Only the stretch shown was changed; the rest of the text stays.
+        const qsizetype from = ShownFrom();
+        m_plain.ReplaceRange(from, m_shownLength, text);
+        m_plain.Select(from + cursorPosition(), from + cursorPosition());
+        m_shownLength = -1;
+        ShowPlain();
+        return;
+    }
+    if (text == m_mask.Display())
         return;
     m_mask.SetText(text);
     ShowState();
@@ -214,10 +230,9 @@ void TMaskEdit::SetFocus()
         m_mask.SelectAll();
     }
     setFocus(Qt::OtherFocusReason);
-    if (m_mask.IsMasked())
-        ShowState();
-    else
-        selectAll();
+    if (!m_mask.IsMasked())
+        m_plain.SelectAll();
+    ShowState();
 }
 
 // ---------------------------------------------------------------------------
@@ -225,16 +240,7 @@ void TMaskEdit::SetFocus()
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_mask.IsMasked()) {
-        if (event->matches(QKeySequence::Paste)) {
-            PlainPaste();
-            event->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (MaskedKey(event))
+    if (m_mask.IsMasked() ? MaskedKey(event) : PlainKey(event))
         event->accept();
     else
         event->ignore();
@@ -322,7 +328,7 @@ bool TMaskEdit::MaskedKey(QKeyEvent* event)
 void TMaskEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!m_mask.IsMasked()) {
-        QLineEdit::inputMethodEvent(event);
+        PlainInputMethod(event);
         return;
     }
     // Only committed text counts, each character as if typed; a composition
@@ -341,15 +347,6 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event)
 void TMaskEdit::MaskedPaste()
 {
     Apply(m_mask.Paste(Platform::ClipboardText()));
-}
-
-void TMaskEdit::PlainPaste()
-{
-    if (isReadOnly())
-        return;
-    const QString text = Platform::ClipboardText();
-    if (!text.isEmpty())
-        insert(text);
 }
 
 void TMaskEdit::MaskedCut()
@@ -380,20 +377,20 @@ QMenu* TMaskEdit::CreateContextMenu()
     const bool canPasteText = Platform::ClipboardOffersText();
 
     if (!m_mask.IsMasked()) {
-        QAction* undo = menu->addAction(QStringLiteral("&Desfazer"), this, &QLineEdit::undo);
-        undo->setEnabled(isUndoAvailable());
+        QAction* undo = menu->addAction(QStringLiteral("&Desfazer"), this, [this] { PlainUndo(); });
+        undo->setEnabled(m_plain.CanUndo());
         menu->addSeparator();
-        QAction* cut = menu->addAction(QStringLiteral("Recor&tar"), this, &QLineEdit::cut);
-        cut->setEnabled(hasSelectedText());
-        QAction* copy = menu->addAction(QStringLiteral("&Copiar"), this, &QLineEdit::copy);
-        copy->setEnabled(hasSelectedText());
+        QAction* cut = menu->addAction(QStringLiteral("Recor&tar"), this, [this] { PlainCut(); });
+        cut->setEnabled(m_plain.HasSelection());
+        QAction* copy = menu->addAction(QStringLiteral("&Copiar"), this, [this] { PlainCopy(); });
+        copy->setEnabled(m_plain.HasSelection());
         QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, [this] { PlainPaste(); });
         paste->setEnabled(canPasteText);
-        QAction* del = menu->addAction(QStringLiteral("&Excluir"), this, &QLineEdit::del);
-        del->setEnabled(hasSelectedText());
+        QAction* del = menu->addAction(QStringLiteral("&Excluir"), this, [this] { PlainDelete(); });
+        del->setEnabled(m_plain.HasSelection());
         menu->addSeparator();
-        QAction* all = menu->addAction(QStringLiteral("Selecionar &tudo"), this, &QLineEdit::selectAll);
-        all->setEnabled(!text().isEmpty());
+        QAction* all = menu->addAction(QStringLiteral("Selecionar &tudo"), this, [this] { PlainSelectAll(); });
+        all->setEnabled(m_plain.Length() > 0);
         return menu;
     }
 
@@ -442,7 +439,7 @@ void TMaskEdit::focusInEvent(QFocusEvent* event)
             m_mask.Enter();
             m_mask.SelectAll();
         } else {
-            selectAll();
+            m_plain.SelectAll();
         }
         break;
     case Qt::ActiveWindowFocusReason:
@@ -466,6 +463,11 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event)
     // text stays and the focus goes. The line edit drops its highlight; the
     // mask keeps its own for a return to the window.
     QLineEdit::focusOutEvent(event);
+    // A plain field drops its highlight as the line edit does, except when
+    // the window or a menu only takes the focus for a while.
+    if (!m_mask.IsMasked() && event->reason() != Qt::ActiveWindowFocusReason &&
+        event->reason() != Qt::PopupFocusReason)
+        m_plain.Select(m_plain.Caret(), m_plain.Caret());
 }
 
 // ---------------------------------------------------------------------------
@@ -496,7 +498,7 @@ void TMaskEdit::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (!m_mask.IsMasked()) {
-        QLineEdit::mousePressEvent(event);
+        PlainMousePress(event);
         return;
     }
     event->accept();
@@ -521,7 +523,7 @@ void TMaskEdit::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (!m_mask.IsMasked()) {
-        QLineEdit::mouseMoveEvent(event);
+        PlainMouseMove(event);
         return;
     }
     event->accept();
@@ -545,10 +547,8 @@ void TMaskEdit::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    if (!m_mask.IsMasked()) {
-        QLineEdit::mouseReleaseEvent(event);
-        return;
-    }
+    if (!m_mask.IsMasked())
+        PlainMouseRelease(event);
     if (event->button() == Qt::LeftButton)
         m_selecting = false;
     event->accept();
@@ -563,7 +563,7 @@ void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     if (!m_mask.IsMasked()) {
-        QLineEdit::mouseDoubleClickEvent(event);
+        PlainMouseDoubleClick(event);
         return;
     }
     // A double click is a second click: the character under the pointer.

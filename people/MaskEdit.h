@@ -2,9 +2,11 @@
 //
 // With a mask every key, click, paste, cut and input-method commit goes through
 // TMaskRules (MaskRules.h) and the line edit only shows its display and
-// highlight; without one the field is an ordinary line edit in insert mode with
-// no length limit. Either kind can have its tab stop off and its drag mode
-// automatic.
+// highlight; without one the field is an ordinary single-line text box in
+// insert mode with no length limit, whose text, caret, highlight and undo live
+// in TPlainText (PlainText.h) while the line edit shows only the stretch of it
+// around the caret (PlainEdit.cpp), so that megabytes of text stay cheap.
+// Either kind can have its tab stop off and its drag mode automatic.
 //
 // Two spellings meet here: the field's own members (capitalised, the names the
 // window descriptions and the program use) and the line edit's underneath.
@@ -22,9 +24,11 @@
 #pragma once
 
 #include "MaskRules.h"
+#include "PlainText.h"
 
 #include "Events.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -65,6 +69,11 @@ public:
     bool IsMasked() const { return m_mask.IsMasked(); }
     // The mask's state: display, highlight, Escape's memory.
     const TMaskRules& Mask() const { return m_mask; }
+    // A plain field's state: the whole text, caret, highlight and undo.
+    const TPlainText& Plain() const { return m_plain; }
+    // Where the stretch of a plain field's text that the line edit shows
+    // starts in the whole text (0 when the whole text is shown).
+    qsizetype ShownFrom() const { return m_shownStart < 0 ? 0 : m_shownStart; }
     // True from an automatic-mode press until its release (or until the drag is
     // found to have been cancelled).
     bool Dragging() const { return m_dragging; }
@@ -108,13 +117,27 @@ private:
     int CharAt(const QPoint& pos);
     bool MaskedKey(QKeyEvent* event);
     void MaskedPaste();
-    // Ctrl+V, Shift+Insert and the menu's paste in a field without a mask.
-    void PlainPaste();
     void MaskedCut();
     void MaskedCopy();
     void TextChangedOutside(const QString& text);
     void StartDrag();
     void EndDrag();
+
+    // The plain field (PlainEdit.cpp).
+    void ShowPlain();
+    bool PlainKey(QKeyEvent* event);
+    void PlainInputMethod(QInputMethodEvent* event);
+    void PlainPaste();
+    void PlainCut();
+    void PlainCopy();
+    void PlainUndo();
+    void PlainDelete();
+    void PlainSelectAll();
+    void PlainMousePress(QMouseEvent* event);
+    void PlainMouseMove(QMouseEvent* event);
+    void PlainMouseDoubleClick(QMouseEvent* event);
+    void PlainMouseRelease(QMouseEvent* event);
+    qsizetype PlainPositionAt(const QPoint& pos);
 
     QString m_editMask;
     TMaskRules m_mask;
@@ -124,4 +147,10 @@ private:
     bool m_dragging = false;
     bool m_selecting = false;
     bool m_updating = false;
+    TPlainText m_plain;
+    qsizetype m_shownStart = -1;
+    qsizetype m_shownLength = 0;
+    quint64 m_shownRevision = 0;
+    QElapsedTimer m_tripleClick;
+    QPoint m_tripleClickPoint;
 };

@@ -20,6 +20,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(loja bench_startup_bare bench_startup_driver bench_modal bench_keys)
 if cmake --build "$build" --target help | grep -q '^bench_paste:'; then targets+=(bench_paste); fi
+if cmake --build "$build" --target help | grep -q '^bench_plain:'; then targets+=(bench_plain); fi
 cmake --build "$build" --target "${targets[@]}"
 
 source "$root/scripts/xsession.sh"
@@ -103,6 +104,12 @@ if [ -x "$build/bench/paste/bench_paste" ]; then
   QT_QPA_PLATFORM=offscreen "$build/bench/paste/bench_paste"
 fi
 
+if [ -x "$build/bench/plain/bench_plain" ]; then
+  echo
+  echo "Huge text in a plain field (bench_plain):"
+  QT_QPA_PLATFORM=offscreen "$build/bench/plain/bench_plain" | tee -a "$log" | grep -v '^GOAL|'
+fi
+
 echo
 echo "Summary (medians; ratio = measured / plain Qt; load average now $(cut -d' ' -f1-3 /proc/loadavg)):"
 echo
@@ -115,3 +122,11 @@ echo
 echo "| Benchmark | Measured | Plain Qt | Ratio |"
 echo "|---|---|---|---|"
 grep '^INFO|' "$log" | sed 's/^INFO//; s/$/|/'
+if grep -q '^GOAL|' "$log"; then
+  echo
+  echo "Goals in absolute figures:"
+  echo
+  echo "| Benchmark | Measured | Qt's line edit | Goal | |"
+  echo "|---|---|---|---|---|"
+  grep '^GOAL|' "$log" | sed 's/^GOAL//; s/$/|/'
+fi

@@ -82,6 +82,18 @@ QPoint CharCentre(QLineEdit* field, int index)
     return QPoint(qRound((left + right) / 2), field->height() / 2);
 }
 
+// Names and words, as a text pasted by mistake might be, cut to `size`.
+QString Words(qsizetype size)
+{
+    const QString unit = QStringLiteral("Maria da Silva, Rua das Flores 12; ");
+    QString s;
+    s.reserve(size + unit.size());
+    while (s.size() < size)
+        s += unit;
+    s.truncate(size);
+    return s;
+}
+
 } // namespace
 
 class TestMaskEdit : public QObject {
@@ -461,15 +473,216 @@ private slots:
         QVERIFY(!form->emData->hasSelectedText());
     }
 
+    // A plain field keeps the whole text however long it is; its line edit
+    // shows only the stretch around the caret.
     void plainFieldTakesHugePaste()
     {
-        const QString big(100000, QChar(u'k'));
+        TMaskEdit* f = form->emNome;
+        const QString big = Words(1024 * 1024);
         QGuiApplication::clipboard()->setText(big);
-        form->emNome->SetFocus();
+        f->SetFocus();
         Key(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(form->emNome->text().size(), big.size());
-        form->emNome->SetText(big + big);
-        QCOMPARE(form->emNome->property("Text").toString().size(), 2 * big.size());
+        QCOMPARE(f->Text().size(), big.size());
+        QVERIFY(f->Text() == big);
+        QCOMPARE(f->Plain().Caret(), big.size());
+        QVERIFY(f->text().size() < 2048);
+        QVERIFY(big.endsWith(f->text()));
+        QCOMPARE(f->cursorPosition(), f->text().size());
+        // Entering by Tab highlights all of it, and copying takes all of it.
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(f->hasFocus());
+        QCOMPARE(f->Plain().SelectedText().size(), big.size());
+        QGuiApplication::clipboard()->clear();
+        Key(Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QGuiApplication::clipboard()->text() == big);
+        f->SetText(big + big);
+        QCOMPARE(f->property("Text").toString().size(), 2 * big.size());
+        f->SetText(QString());
+        QCOMPARE(f->text(), QString());
+    }
+
+    void typingAtBothEndsOfHugeText()
+    {
+        TMaskEdit* f = form->emNome;
+        const QString big = Words(300000);
+        f->SetText(big);
+        f->SetFocus();
+        Key(Qt::Key_End);
+        Type(QStringLiteral("ab"));
+        Key(Qt::Key_Home);
+        Type(QStringLiteral("xy"));
+        QVERIFY(f->Text() == QStringLiteral("xy") + big + QStringLiteral("ab"));
+        QVERIFY(f->text().startsWith(QStringLiteral("xyMaria")));
+        QCOMPARE(f->cursorPosition(), 2);
+        Key(Qt::Key_Backspace);
+        Key(Qt::Key_End);
+        Key(Qt::Key_Delete);
+        Key(Qt::Key_Backspace);
+        QVERIFY(f->Text() == QStringLiteral("x") + big + QStringLiteral("a"));
+        QVERIFY(f->text().endsWith(QStringLiteral("a")));
+        QCOMPARE(f->cursorPosition(), f->text().size());
+    }
+
+    // A highlight that reaches beyond the stretch shown is still one
+    // highlight: it is copied, cut and undone whole.
+    void selectionAcrossShownStretch()
+    {
+        TMaskEdit* f = form->emNome;
+        const QString big = Words(20000);
+        f->SetText(big);
+        f->SetFocus();
+        Key(Qt::Key_Home);
+        for (int i = 0; i < 500; ++i)
+            Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        for (int i = 0; i < 3; ++i)
+            Key(Qt::Key_Right, Qt::ShiftModifier);
+        const qsizetype caret = f->Plain().Caret();
+        QVERIFY(caret > 1500);
+        QCOMPARE(f->Plain().SelectedText(), big.left(caret));
+        QVERIFY(f->ShownFrom() > 0);
+        // The line edit highlights what it shows of it, up to the caret.
+        QCOMPARE(f->selectionStart(), 0);
+        QCOMPARE(f->ShownFrom() + f->selectedText().size(), caret);
+        Key(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), big.left(caret));
+        QCOMPARE(f->Text(), big.mid(caret));
+        QCOMPARE(f->ShownFrom(), 0);
+        // Word by word back across it, then the cut undone.
+        Key(Qt::Key_End);
+        Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f->Plain().SelectedText(), QStringLiteral("Silva,"));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->Text(), big);
+    }
+
+    // A click and a double click deep into a huge text land where the
+    // pointer is, in the whole text.
+    void mouseInShownStretch()
+    {
+        TMaskEdit* f = form->emNome;
+        const QString big = Words(20000);
+        f->SetText(big);
+        f->SetFocus();
+        Key(Qt::Key_End);
+        const qsizetype from = f->ShownFrom();
+        QVERIFY(from > 0);
+        // The text ends «Maria da Silva,»: the «l».
+        const int index = int(f->text().size()) - 4;
+        const QPoint at = CharCentre(f, index);
+        Click(f, at + QPoint(1, 0));
+        QCOMPARE(f->Plain().Caret(), from + index + 1);
+        QVERIFY(!f->Plain().HasSelection());
+        QTest::mouseDClick(win, Qt::LeftButton, {}, InWindow(f, at));
+        const QString word = f->Plain().SelectedText();
+        QCOMPARE(word, QStringLiteral("Silva"));
+        QCOMPARE(big.mid(f->Plain().SelStart(), word.size()), word);
+    }
+
+    // Repeated pastes over the whole text do not pile up: the undo history is
+    // bounded, and clearing gives it all back. Undo still works.
+    void pasteHistoryIsBounded()
+    {
+        TMaskEdit* f = form->emNome;
+        f->SetText(QString());
+        f->SetFocus();
+        const QString a = Words(1024 * 1024);
+        const QString b = QStringLiteral("outro ") + a;
+        for (int i = 0; i < 40; ++i) {
+            QGuiApplication::clipboard()->setText(i % 2 ? a : b);
+            Key(Qt::Key_A, Qt::ControlModifier);
+            Key(Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(f->Plain().HistorySize() <= TPlainText::kHistoryLimit);
+        }
+        QCOMPARE(f->Text(), a);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->Text(), b);
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f->Text(), a);
+        // Keys that delete one character each are steps of their own: only
+        // so many are kept, the newest.
+        Key(Qt::Key_Home);
+        for (int i = 0; i < 1200; ++i)
+            Key(Qt::Key_Delete);
+        QCOMPARE(f->Text(), a.mid(1200));
+        for (int i = 0; i < 1500; ++i)
+            Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->Text(), a.mid(1200 - int(TPlainText::kHistorySteps)));
+        f->SetText(QString());
+        QCOMPARE(f->Plain().HistorySize(), 0);
+        QVERIFY(!f->Plain().CanUndo());
+        // Typing is undone by the context menu's "Desfazer".
+        Type(QStringLiteral("abc"));
+        std::unique_ptr<QMenu> menu(f->CreateContextMenu());
+        QAction* undo = menu->actions().value(0);
+        QVERIFY(undo && undo->text() == QStringLiteral("&Desfazer") && undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(f->Text(), QString());
+    }
+
+    // Keys in a plain field do what they do in Qt's own line edit.
+    void plainKeysAsLineEdit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");
+        const QString t = QStringLiteral("Maria da-Silva,  rua (12)  fim");
+        QTest::newRow("words forward") << t << "Home C-Right C-Right C-Right C-Right C-Right";
+        QTest::newRow("words back, highlighting") << t << "End CS-Left CS-Left CS-Left";
+        QTest::newRow("words forward, highlighting") << t << "Home Right CS-Right CS-Right";
+        QTest::newRow("word deleted back") << t << "End C-Bksp C-Bksp Left C-Bksp";
+        QTest::newRow("word deleted forward") << t << "Home C-Del C-Del Right C-Del";
+        QTest::newRow("highlight dropped moving left") << t << "Home Right S-Right S-Right Left";
+        QTest::newRow("highlight dropped moving right") << t << "End Left S-Left S-Left Right";
+        QTest::newRow("typing over a highlight") << t << "Home Right S-End x y";
+        QTest::newRow("highlight to the start") << t << "End Left S-Home Del";
+        QTest::newRow("select all, backspace") << t << "C-a Bksp z";
+        QTest::newRow("delete to the end") << t << "Home Right Right C-k";
+        QTest::newRow("surrogate pair") << QStringLiteral("a\U0001F600b") << "Home Right Right S-Left Bksp";
+        QTest::newRow("surrogate pair deleted") << QStringLiteral("a\U0001F600b") << "Home Right Del";
+        QTest::newRow("combining mark") << QStringLiteral("e\u0301a") << "Home Right S-Right";
+        QTest::newRow("combining mark, backspace") << QStringLiteral("e\u0301a") << "End Left Bksp";
+        QTest::newRow("combining mark, delete") << QStringLiteral("e\u0301a") << "Home Del";
+        QTest::newRow("spaces only") << QStringLiteral("   ") << "Home C-Right C-Left S-End";
+    }
+
+    void plainKeysAsLineEdit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QLineEdit reference;
+        reference.setText(text);
+        TMaskEdit* f = form->emNome;
+        f->SetText(text);
+        f->SetFocus();
+        for (const QString& k : keys.split(u' ')) {
+            const qsizetype dash = k.indexOf(u'-');
+            Qt::KeyboardModifiers mods;
+            if (dash > 0) {
+                if (k.left(dash).contains(u'C'))
+                    mods |= Qt::ControlModifier;
+                if (k.left(dash).contains(u'S'))
+                    mods |= Qt::ShiftModifier;
+            }
+            const QString name = k.mid(dash + 1);
+            static const QHash<QString, Qt::Key> named{
+                {QStringLiteral("Home"), Qt::Key_Home}, {QStringLiteral("End"), Qt::Key_End},
+                {QStringLiteral("Left"), Qt::Key_Left}, {QStringLiteral("Right"), Qt::Key_Right},
+                {QStringLiteral("Bksp"), Qt::Key_Backspace}, {QStringLiteral("Del"), Qt::Key_Delete}};
+            if (named.contains(name)) {
+                QTest::keyClick(&reference, named[name], mods);
+                Key(named[name], mods);
+            } else {
+                QTest::keyClick(&reference, name.at(0).toLatin1(), mods);
+                QTest::keyClick(win, name.at(0).toLatin1(), mods);
+            }
+            QCOMPARE(f->Text(), reference.text());
+            QCOMPARE(f->Plain().Caret(), reference.cursorPosition());
+            QCOMPARE(f->Plain().SelectedText(), reference.selectedText());
+            // What the line edit shows agrees.
+            QCOMPARE(f->text(), reference.text());
+            QCOMPARE(f->cursorPosition(), reference.cursorPosition());
+        }
     }
 
     void contextMenuGoesThroughMask()
