@@ -273,7 +273,10 @@ void TMaskEdit::PlainMouseRelease(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && m_plain.HasSelection()) {
         clipboard->setText(m_plain.SelectedText(), QClipboard::Selection);
     } else if (event->button() == Qt::MiddleButton) {
-        m_plain.Insert(clipboard->text(QClipboard::Selection));
+        const QString text = Platform::ClipboardText(QClipboard::Selection);
+        if (text.isEmpty())
+            return;
+        m_plain.Insert(text);
         ShowPlain();
     }
 }

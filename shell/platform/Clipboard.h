@@ -8,6 +8,7 @@
 //   ClipboardX11.cpp | ClipboardOther.cpp
 #pragma once
 
+#include <QClipboard>
 #include <QString>
 
 namespace Platform {
@@ -15,7 +16,9 @@ namespace Platform {
 // Whether the clipboard offers text, without fetching the text.
 bool ClipboardOffersText();
 
-// The clipboard's text; empty when it offers none or its owner does not answer.
-QString ClipboardText();
+// The clipboard's text (or, with QClipboard::Selection, the text highlighted
+// last, which the middle button pastes); empty when it offers none or its
+// owner does not answer.
+QString ClipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
 
 } // namespace Platform

@@ -15,10 +15,10 @@ bool ClipboardOffersText()
     return data && data->hasText();
 }
 
-QString ClipboardText()
+QString ClipboardText(QClipboard::Mode mode)
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard ? clipboard->text() : QString();
+    return clipboard ? clipboard->text(mode) : QString();
 }
 
 } // namespace Platform

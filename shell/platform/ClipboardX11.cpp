@@ -32,9 +32,9 @@ xcb_connection_t* Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// The window that now owns the CLIPBOARD selection, asked of the X server (the
-// owner itself takes no part); XCB_NONE when nobody owns it.
-xcb_window_t ClipboardOwner(xcb_connection_t* connection)
+// The window that now owns the selection (CLIPBOARD or PRIMARY), asked of the
+// X server (the owner itself takes no part); XCB_NONE when nobody owns it.
+xcb_window_t SelectionOwner(xcb_connection_t* connection, QClipboard::Mode mode)
 {
     static xcb_atom_t clipboardAtom = XCB_NONE;
     if (clipboardAtom == XCB_NONE) {
@@ -47,41 +47,43 @@ xcb_window_t ClipboardOwner(xcb_connection_t* connection)
         if (clipboardAtom == XCB_NONE)
             return XCB_NONE;
     }
-    auto* reply =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboardAtom), nullptr);
+    const xcb_atom_t selection = mode == QClipboard::Selection ? xcb_atom_t(XCB_ATOM_PRIMARY) : clipboardAtom;
+    auto* reply = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
     const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
     std::free(reply);
     return owner;
 }
 
-// The owner that offered nothing when last asked (it did not answer, or had no
-// formats); asked again only once another window holds the clipboard.
-xcb_window_t g_silentOwner = XCB_NONE;
+// For each selection, the owner that offered nothing when last asked (it did
+// not answer, or had no formats); asked again only once another window holds
+// that selection.
+xcb_window_t g_silentOwner[2] = {XCB_NONE, XCB_NONE};
 
-// The clipboard's contents when it offers text, asking its owner at most once.
-const QMimeData* OfferedText()
+// The selection's contents when it offers text, asking its owner at most once.
+const QMimeData* OfferedText(QClipboard::Mode mode)
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return nullptr;
     xcb_connection_t* connection = Connection();
     if (!connection) {
-        const QMimeData* data = clipboard->mimeData();
+        const QMimeData* data = clipboard->mimeData(mode);
         return data && data->hasText() ? data : nullptr;
     }
-    const xcb_window_t owner = ClipboardOwner(connection);
-    if (owner == XCB_NONE || owner == g_silentOwner)
+    xcb_window_t& silent = g_silentOwner[mode == QClipboard::Selection ? 1 : 0];
+    const xcb_window_t owner = SelectionOwner(connection, mode);
+    if (owner == XCB_NONE || owner == silent)
         return nullptr;
-    const QMimeData* data = clipboard->mimeData();
+    const QMimeData* data = clipboard->mimeData(mode);
     if (!data)
         return nullptr;
     // The one question to the owner: what it offers. The answer is kept, so
     // hasText() and text() do not ask it again.
     if (data->formats().isEmpty()) {
-        g_silentOwner = owner;
+        silent = owner;
         return nullptr;
     }
-    g_silentOwner = XCB_NONE;
+    silent = XCB_NONE;
     return data->hasText() ? data : nullptr;
 }
 
@@ -89,12 +91,12 @@ const QMimeData* OfferedText()
 
 bool ClipboardOffersText()
 {
-    return OfferedText() != nullptr;
+    return OfferedText(QClipboard::Clipboard) != nullptr;
 }
 
-QString ClipboardText()
+QString ClipboardText(QClipboard::Mode mode)
 {
-    const QMimeData* data = OfferedText();
+    const QMimeData* data = OfferedText(mode);
     return data ? data->text() : QString();
 }
 

@@ -48,6 +48,20 @@ e2e_wait_active "$title"
 silent_case date 1 12 "12/__/____"
 silent_case name 0 ab "ab"
 
+e2e_step "name field, highlighted-text owner that never answers: a middle click, then typing"
+e2e_geometry "$E2E_WIN"
+printf 'xyz' | xclip -i -quiet -selection primary >/dev/null 2>&1 &
+E2E_CLIP_PIDS+=($!)
+e2e_wait_until "\"xyz\" highlighted" eval '[ "$(timeout 2 xclip -o -selection primary 2>/dev/null)" = xyz ]'
+kill -STOP "${E2E_CLIP_PIDS[-1]}"
+started=$(date +%s%N)
+# The name field stands at 128,40 in the panel, which stands at 8,8.
+xdotool mousemove $((E2E_X + 8 + 128 + 60)) $((E2E_Y + 8 + 40 + 10)) click 2 click 2
+xdotool type "cd"
+xdotool key shift+Tab Tab
+e2e_expect_field "abcd" "the name field after two middle clicks and the typing"
+echo "   middle clicks and typing handled after $(elapsed "$started")"
+
 e2e_step "the window still answers"
 xdotool key alt+F4
 e2e_wait_until "the closing of \"$title\"" e2e_no_client "$title"
