@@ -411,12 +411,12 @@ void TForm::ClosedFromOutside()
     if (!isVisible())
         return;
     // The modal windows opened from this one close first, innermost first.
-    while (!s_modalStack.isEmpty() && s_modalStack.last() != this && s_modalStack.contains(this)) {
-        TForm* top = s_modalStack.last();
-        top->m_closedFromOutside = true;
-        top->close();
-        if (s_modalStack.last() == top)
-            s_modalStack.removeLast();
+    if (s_modalStack.contains(this)) {
+        while (s_modalStack.last() != this) {
+            TForm* top = s_modalStack.takeLast();
+            top->m_closedFromOutside = true;
+            top->close();
+        }
     }
     m_closedFromOutside = true;
     close();

@@ -48,6 +48,9 @@ void ChooseToolkitPlatform();
 // Why the toolkit could not start at all, in one line for the user, naming the
 // display or platform it tried.
 QString StartFailureText();
+// The same said of the toolkit's platform as a whole, where a window system has
+// nothing more precise to say (WindowSystem.cpp).
+QString ToolkitStartFailureText();
 
 class WindowSystem {
 public:
@@ -86,13 +89,13 @@ public:
     // `window` has a fixed size, its minimum size, yet can be maximised: the
     // user must not resize it by its frame. By default a resize from outside
     // is undone.
-    virtual void KeepFixedSize(QWidget* window);
+    void KeepFixedSize(QWidget* window);
 
     // `window` has been placed centred on the screen, its frame's top-left at
     // `place`, before the window system told the extent of its frame. By
     // default the place is corrected once, when the frame is known, unless the
     // user has moved the window by then.
-    virtual void PlacedCentred(QWidget* window, QPoint place);
+    void PlacedCentred(QWidget* window, QPoint place);
 
 protected:
     WindowSystem() = default;

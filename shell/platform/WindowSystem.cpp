@@ -96,6 +96,13 @@ private:
 
 } // namespace
 
+QString ToolkitStartFailureText()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    return platform.isEmpty() ? QStringLiteral("não foi possível iniciar a interface gráfica")
+                              : QStringLiteral("não foi possível iniciar a plataforma gráfica \"%1\"").arg(platform);
+}
+
 void WindowSystem::KeepFixedSize(QWidget* window)
 {
     new FixedSizeKeeper(window);

@@ -8,9 +8,7 @@ void ChooseToolkitPlatform() {}
 
 QString StartFailureText()
 {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    return platform.isEmpty() ? QStringLiteral("não foi possível iniciar a interface gráfica")
-                              : QStringLiteral("não foi possível iniciar a plataforma gráfica \"%1\"").arg(platform);
+    return ToolkitStartFailureText();
 }
 
 std::unique_ptr<WindowSystem> WindowSystem::Create(Program&)

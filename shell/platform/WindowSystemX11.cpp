@@ -357,7 +357,7 @@ QString StartFailureText()
 {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")))
-        return QStringLiteral("não foi possível iniciar a plataforma gráfica \"%1\"").arg(platform);
+        return ToolkitStartFailureText();
     const QString display = qEnvironmentVariable("DISPLAY");
     if (display.isEmpty())
         return QStringLiteral("não foi possível conectar a um display X: a variável DISPLAY não está definida");
