@@ -38,6 +38,8 @@ if ((${#missing[@]})); then
   sudo=()
   if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another installation running at the same moment is waited for, not failed on.
+  apt=(apt-get -o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" "${apt[@]}" update -qq
+  "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
