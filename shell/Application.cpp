@@ -42,10 +42,7 @@ void StartMessage(QtMsgType type, const QMessageLogContext& context, const QStri
             g_previousHandler(type, context, text);
         return;
     }
-    const QByteArray line = (g_programName + QStringLiteral(": ") + Platform::StartFailureText() + QLatin1Char('\n'))
-                                .toLocal8Bit();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
+    Platform::TellUser(Platform::StartFailureText());
     std::_Exit(1);
 }
 
@@ -78,9 +75,13 @@ int& PrepareStart(int argc, char** argv)
     return g_toolkitArgc;
 }
 
-// The toolkit has started: its held messages go out as usual.
+// The toolkit has started: its held messages go out as usual. A platform
+// that started without any screen (linuxfb without a frame buffer) cannot
+// show a window: that is a failed start too.
 void StartDone()
 {
+    if (!QGuiApplication::primaryScreen())
+        StartMessage(QtFatalMsg, QMessageLogContext(), QString());
     QList<HeldMessage>* held = std::exchange(g_startMessages, nullptr);
     qInstallMessageHandler(g_previousHandler);
     for (const HeldMessage& m : *held) {

@@ -12,8 +12,11 @@ exits 0; "ready" on a line of its own where it goes on serving until killed.
                               its text
   churn MILLISECONDS          owns the clipboard from a new window every so many
                               milliseconds, answering with "churn"
+  silent-owner                owns the clipboard and never answers; prints
+                              "asked" when first asked for it
   silent-server PATH          an X server's socket at PATH that takes
-                              connections and never answers
+                              connections and never answers; prints
+                              "connected" for each
   key KEYCODE [MODIFIER]      presses a key by its code through XTest, with
                               MODIFIER (a keycode) held
 """
@@ -134,6 +137,20 @@ def churn(milliseconds):
         select.select([d.fileno()], [], [], max(0, next_change - time.monotonic()))
 
 
+def silent_owner():
+    d = display.Display()
+    w = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+    w.set_selection_owner(atom(d, "CLIPBOARD"), X.CurrentTime)
+    d.flush()
+    print("ready", flush=True)
+    asked = False
+    while True:
+        e = d.next_event()
+        if e.type == X.SelectionRequest and not asked:
+            asked = True
+            print("asked", flush=True)
+
+
 def silent_server(path):
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     listener.bind(path)
@@ -144,6 +161,7 @@ def silent_server(path):
         while True:
             connection, _ = listener.accept()
             held.append(connection)
+            print("connected", flush=True)
     finally:
         os.unlink(path)
 
@@ -169,6 +187,8 @@ if __name__ == "__main__":
         manager(args[0])
     elif command == "churn":
         churn(float(args[0]))
+    elif command == "silent-owner":
+        silent_owner()
     elif command == "silent-server":
         silent_server(args[0])
     elif command == "key":
