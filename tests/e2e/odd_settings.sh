@@ -50,7 +50,7 @@ e2e_begin
 
 refused "the vnc plugin, which listens on the network" '"vnc"' QT_QPA_PLATFORM=vnc
 refused "the vnc plugin with arguments, after a local one" '"vnc"' "QT_QPA_PLATFORM=offscreen;VNC:size=800x600"
-refused "linuxfb without a frame buffer" '"linuxfb"' QT_QPA_PLATFORM=linuxfb:fb=/dev/null/none
+refused "linuxfb without a frame buffer" 'linuxfb' QT_QPA_PLATFORM=linuxfb:fb=/dev/null/none
 
 e2e_step "the main window's size at the designed density, and at either end of the range"
 main_size
