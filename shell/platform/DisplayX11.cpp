@@ -28,7 +28,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QEvent>
 #include <QWidget>
 
 #include <cerrno>
@@ -146,7 +145,6 @@ public:
         m_multiple = Atom("MULTIPLE");
         m_utf8String = Atom("UTF8_STRING");
         qApp->installNativeEventFilter(this);
-        qApp->installEventFilter(this);
         g_connection = connection;
         g_previousHandler = qInstallMessageHandler(ToolkitMessage);
     }
@@ -163,6 +161,12 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notify->atom == XCB_ATOM_WM_NAME && notify->state == XCB_PROPERTY_NEW_VALUE)
+                KeepLegacyName(notify->window);
+            return false;
+        }
         if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
             return false;
         const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
@@ -181,17 +185,6 @@ public:
         return true;
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if ((event->type() == QEvent::WinIdChange || event->type() == QEvent::WindowTitleChange) &&
-            watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() && widget->testAttribute(Qt::WA_WState_Created))
-                WriteLegacyName(widget);
-        }
-        return false;
-    }
-
 private:
     // Whether the list of pairs that a MULTIPLE request names is not a whole,
     // non-empty number of pairs of 32-bit items. A property of another item
@@ -208,8 +201,17 @@ private:
         return malformed;
     }
 
-    void WriteLegacyName(QWidget* window)
+    // The toolkit has written the legacy name of one of the program's
+    // windows: it is written again in the right encoding, unless it is so
+    // already (as after the program's own writing).
+    void KeepLegacyName(xcb_window_t id)
     {
+        const QWidget* window = nullptr;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->testAttribute(Qt::WA_WState_Created) && xcb_window_t(w->winId()) == id)
+                window = w;
+        if (!window)
+            return;
         const QString title = window->windowTitle();
         bool ascii = true;
         bool latin1 = true;
@@ -220,8 +222,19 @@ private:
         if (ascii)
             return; // the same bytes in every encoding
         const QByteArray bytes = latin1 ? title.toLatin1() : title.toUtf8();
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                            XCB_ATOM_WM_NAME, latin1 ? xcb_atom_t(XCB_ATOM_STRING) : m_utf8String, 8,
+        const xcb_atom_t type = latin1 ? xcb_atom_t(XCB_ATOM_STRING) : m_utf8String;
+        auto* reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, id, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                             uint32_t(bytes.size() / 4 + 2)),
+            nullptr);
+        const bool right = reply && reply->type == type && reply->format == 8 &&
+                           QByteArray::fromRawData(static_cast<const char*>(xcb_get_property_value(reply)),
+                                                   xcb_get_property_value_length(reply)) == bytes;
+        free(reply);
+        if (right)
+            return;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, type, 8,
                             uint32_t(bytes.size()), bytes.constData());
         xcb_flush(m_connection);
     }

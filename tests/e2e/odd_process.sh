@@ -21,7 +21,7 @@ e2e_expect "$(wc -l <"$E2E_OUT/$E2E_NAME-program.log")" 1 "the lines on standard
 
 e2e_step "an X server that refuses the connection: one line and exit code 1"
 auth_dir=$(mktemp -d)
-xauth -q -f "$auth_dir/server" add ":0" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+xauth -q -f "$auth_dir/server" add ":0" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
 for n in $(seq 400 500); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
 done
