@@ -10,8 +10,10 @@ exits 0; "ready" on a line of its own where it goes on serving until killed.
   manager silent|answering    a clipboard manager: never answers, or takes the
                               clipboard over as asked (SAVE_TARGETS) and keeps
                               its text
-  churn MILLISECONDS          owns the clipboard from a new window every so many
-                              milliseconds, answering with "churn"
+  churn MILLISECONDS [drop]   owns the clipboard from a new window every so many
+                              milliseconds, answering with "churn"; with "drop",
+                              a window answers nothing once it has lost the
+                              clipboard
   silent-owner                owns the clipboard and never answers; prints
                               "asked" when first asked for it
   silent-server PATH          an X server's socket at PATH that takes
@@ -113,7 +115,7 @@ def manager(mode):
             serve(d, [w], kept, e, targets, utf8)
 
 
-def churn(milliseconds):
+def churn(milliseconds, drop):
     d = display.Display()
     root = d.screen().root
     clipboard, targets, utf8 = atom(d, "CLIPBOARD"), atom(d, "TARGETS"), atom(d, "UTF8_STRING")
@@ -132,7 +134,7 @@ def churn(milliseconds):
             next_change = now + milliseconds / 1000
         while d.pending_events():
             e = d.next_event()
-            if e.type == X.SelectionRequest:
+            if e.type == X.SelectionRequest and not (drop and e.owner != windows[-1]):
                 serve(d, windows, "churn", e, targets, utf8)
         select.select([d.fileno()], [], [], max(0, next_change - time.monotonic()))
 
@@ -186,7 +188,7 @@ if __name__ == "__main__":
     elif command == "manager":
         manager(args[0])
     elif command == "churn":
-        churn(float(args[0]))
+        churn(float(args[0]), len(args) > 1 and args[1] == "drop")
     elif command == "silent-owner":
         silent_owner()
     elif command == "silent-server":
