@@ -132,10 +132,9 @@ void ToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QSt
         TellUser(QStringLiteral("a conexão com o display X \"%1\" foi perdida").arg(DisplayName()));
         ::_exit(0);
     }
+    // (The toolkit hands out its own default handler where none was set.)
     if (g_previousHandler)
         g_previousHandler(type, context, text);
-    else
-        qt_message_output(type, context, text);
 }
 
 class X11DisplayGuard : public QObject, public QAbstractNativeEventFilter {
