@@ -24,6 +24,7 @@ exits 0; "ready" on a line of its own where it goes on serving until killed.
 """
 import os
 import select
+import signal
 import socket
 import sys
 import time
@@ -154,6 +155,8 @@ def silent_owner():
 
 
 def silent_server(path):
+    # Ended by a signal, it still takes its socket away.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     listener.bind(path)
     listener.listen(16)
