@@ -1,6 +1,6 @@
 // POSIX termination signals (SIGTERM, SIGHUP, SIGINT) end the program with exit
 // code 0, however many arrive and whenever they arrive: in order when the main
-// thread runs the event loop, and within half a second in any case.
+// thread runs the event loop, and within 0.3 s in any case.
 //
 // The handler is installed before the toolkit starts and stays installed until
 // the process is gone, so that no signal ever meets the default action. It
@@ -29,7 +29,7 @@ namespace Platform {
 namespace {
 
 // How long an ordered end may take after a termination signal.
-constexpr long kSignalGraceMs = 500;
+constexpr long kSignalGraceMs = 300;
 
 // [0] is written by the handler, [1] read by the main thread.
 int g_fds[2] = {-1, -1};
