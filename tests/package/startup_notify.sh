@@ -23,8 +23,12 @@ e2e_wait_until "the listener on the root window" grep -qx ready "$log"
 e2e_step "gtk-launch starts the program from its desktop entry; \"Menu Principal\" shows"
 gtk-launch com.example.loja >"$E2E_OUT/$E2E_NAME-launcher.log" 2>&1 ||
   e2e_fail "gtk-launch failed: $(cat "$E2E_OUT/$E2E_NAME-launcher.log")"
-e2e_wait_window "Menu Principal"
+# The program is the launcher's child, not ours: it is known by its window.
+e2e_wait_until "the window \"Menu Principal\"" e2e_find_window "Menu Principal"
 e2e_wait_active "Menu Principal"
+pid=$(xdotool getwindowpid "$E2E_WIN" 2>/dev/null)
+[ -n "$pid" ] || e2e_fail "the main window names no process"
+xsession_pids+=("$pid")
 
 e2e_step "the launch is announced and its notification completed with the same ID"
 e2e_wait_until "a remove: message" grep -q '^remove:' "$log"
@@ -35,8 +39,7 @@ echo "   messages:"; sed 's/^/     /' "$log"
 e2e_expect "$removed_id" "$new_id" "the ID that the program's remove: names"
 
 e2e_step "\"&Sair\" ends the program"
-pid=$(xdotool search --name '^Menu Principal$' getwindowpid 2>/dev/null | head -n 1)
-[ -n "$pid" ] || e2e_fail "the main window names no process"
 xdotool key alt+s
-e2e_wait_until "the end of the program" e2e_not kill -0 "$pid"
+alive() { kill -0 "$1" 2>/dev/null; }
+e2e_wait_until "the end of the program" e2e_not alive "$pid"
 e2e_end

@@ -28,3 +28,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
     "-ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
 endif()
+# The code generated for the window classes includes their headers by name,
+# found through the include folders, not by a path from the build folder to
+# the sources.
+set(CMAKE_AUTOMOC_PATH_PREFIX ON)
+# Nor the time a picture file was last changed: the first format of the
+# toolkit's compiled resources keeps no time stamps (the program never asks
+# for them).
+set(CMAKE_AUTORCC_OPTIONS --format-version 1)
