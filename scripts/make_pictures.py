@@ -9,10 +9,13 @@ over a white copy moved one pixel right and down).  The program makes every
 pixel that has the colour of a half's bottom-left pixel transparent, so each
 glyph is drawn on olive ('.'), which no drawing uses for anything else.
 
-The main icon is a single 32 x 32 drawing.
+The main icon is a single 32 x 32 drawing. It is also written as a scalable
+picture for the desktop, resources/icons/hicolor/scalable/apps/loja.svg: the
+same pixels as squares, with the silver ground around the shop transparent, as
+in the desktop's PNG icons (scripts/make_icons.sh).
 
 Run from anywhere:  python3 scripts/make_pictures.py
-It rewrites every file in resources/pictures/.
+It rewrites every file in resources/pictures/, and the scalable icon.
 """
 
 import os
@@ -308,6 +311,48 @@ def bmp_bytes(pixels):
     return header + info + palette + bytes(data)
 
 
+def ground(pixels):
+    """The pixels of the ground around the drawing: those of the top-left
+    pixel's colour that reach it through their sides."""
+    size = len(pixels)
+    colour = pixels[0][0]
+    seen = set()
+    todo = [(0, 0)]
+    while todo:
+        x, y = todo.pop()
+        if (x, y) in seen or not (0 <= x < size and 0 <= y < size):
+            continue
+        if pixels[y][x] != colour:
+            continue
+        seen.add((x, y))
+        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    return seen
+
+
+def svg_text(pixels):
+    """The drawing as SVG: each run of one colour along a row is one
+    rectangle, the ground left out."""
+    size = len(pixels)
+    clear = ground(pixels)
+    rects = []
+    for y, row in enumerate(pixels):
+        x = 0
+        while x < size:
+            if (x, y) in clear:
+                x += 1
+                continue
+            start = x
+            while x < size and row[x] == row[start] and (x, y) not in clear:
+                x += 1
+            r, g, b = PALETTE[row[start]]
+            rects.append(f'  <rect x="{start}" y="{y}" width="{x - start}" height="1" '
+                         f'fill="#{r:02x}{g:02x}{b:02x}"/>')
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="{size}" height="{size}" '
+            f'viewBox="0 0 {size} {size}" shape-rendering="crispEdges">\n'
+            '  <title>Loja</title>\n' + '\n'.join(rects) + '\n</svg>\n')
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folder = os.path.join(root, 'resources', 'pictures')
@@ -324,6 +369,10 @@ def main():
     icon = parse(LOJA, ICON_SIZE, 'loja')
     with open(os.path.join(folder, 'loja.bmp'), 'wb') as f:
         f.write(bmp_bytes(icon))
+    scalable = os.path.join(root, 'resources', 'icons', 'hicolor', 'scalable', 'apps')
+    os.makedirs(scalable, exist_ok=True)
+    with open(os.path.join(scalable, 'loja.svg'), 'w', encoding='utf-8') as f:
+        f.write(svg_text(icon))
 
 
 if __name__ == '__main__':

@@ -21,8 +21,11 @@ if [ "${1:-}" != run ]; then
     python3-xlib x11-xkb-utils
     # The accessibility test: the accessibility bus and its Python client.
     at-spi2-core python3-pyatspi
-    # The package: its dependencies computed, its checks.
-    dpkg-dev lintian desktop-file-utils
+    # The package: its dependencies computed, its checks (lintian reads the
+    # manual pages with man; the software-centre entry, the scalable icon, the
+    # launch through the desktop entry with its startup notification).
+    dpkg-dev lintian desktop-file-utils man-db appstream libxml2-utils librsvg2-bin
+    libgtk-3-bin python3-xlib
     # The Wayland study and check: a headless compositor with Xwayland.
     weston xwayland qt6-wayland
   )

@@ -3,7 +3,7 @@
 # shows "Menu Principal" and ends with exit code 0 on "&Sair".
 #   start_packaged.sh ROOT        (ROOT: the package's files, unpacked)
 root=${1:?the unpacked package}
-entry=$root/usr/share/applications/loja.desktop
+entry=$root/usr/share/applications/com.example.loja.desktop
 command=$(sed -n 's/^Exec=//p' "$entry")
 [ -n "$command" ] || { echo "FAIL: no Exec line in $entry"; exit 1; }
 # The desktop runs the command through PATH: here the package's bin folder.
