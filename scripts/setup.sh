@@ -9,7 +9,7 @@ set -euo pipefail
 # private session bus; the screenshot).
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-base-dev-tools libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-tools-dev-tools qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-wine fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils dbus imagemagick
 )
@@ -17,6 +17,8 @@ if [ "${1:-}" != run ]; then
   packages+=(
     # End-to-end tests, the sanitizer pass and the benchmarks.
     xclip wmctrl clang libclang-rt-14-dev valgrind
+    # The X clients of the hostile-neighbour tests (selections, XTest keys).
+    python3-xlib x11-xkb-utils
     # The accessibility test: the accessibility bus and its Python client.
     at-spi2-core python3-pyatspi
     # The package: its dependencies computed, its checks (lintian reads the

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,10 +42,7 @@ void StartMessage(QtMsgType type, const QMessageLogContext& context, const QStri
             g_previousHandler(type, context, text);
         return;
     }
-    const QByteArray line = (g_programName + QStringLiteral(": ") + Platform::StartFailureText() + QLatin1Char('\n'))
-                                .toLocal8Bit();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
+    Platform::TellUser(Platform::StartFailureText());
     std::_Exit(1);
 }
 
@@ -57,20 +55,33 @@ int& PrepareStart(int argc, char** argv)
 {
     // A request to end the program is honoured from the very start.
     Platform::QuitSignals::Catch();
-    Platform::ChooseToolkitPlatform();
-    // The program scales its windows to the screen's density itself.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     static char fallbackName[] = "loja";
     g_toolkitArgv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
     g_programName = TApplication::FileNameOf(QString::fromLocal8Bit(g_toolkitArgv[0]));
+    Platform::SetProgramName(g_programName);
+    Platform::ChooseToolkitPlatform();
+    // The toolkit starts only where the program can: otherwise one line says why.
+    for (const auto prepare : {Platform::PrepareProcess, Platform::PrepareEnvironment, Platform::PrepareDisplay}) {
+        const QString failure = prepare();
+        if (!failure.isEmpty()) {
+            Platform::TellUser(failure);
+            std::_Exit(1);
+        }
+    }
+    // The program scales its windows to the screen's density itself.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     g_startMessages = new QList<HeldMessage>;
     g_previousHandler = qInstallMessageHandler(StartMessage);
     return g_toolkitArgc;
 }
 
-// The toolkit has started: its held messages go out as usual.
+// The toolkit has started: its held messages go out as usual. A platform
+// that started without any screen (linuxfb without a frame buffer) cannot
+// show a window: that is a failed start too.
 void StartDone()
 {
+    if (!QGuiApplication::primaryScreen())
+        StartMessage(QtFatalMsg, QMessageLogContext(), QString());
     QList<HeldMessage>* held = std::exchange(g_startMessages, nullptr);
     qInstallMessageHandler(g_previousHandler);
     for (const HeldMessage& m : *held) {
@@ -144,6 +155,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareStart(a
     m_platformLink = std::make_unique<PlatformLink>(*this);
     m_windowSystem = Platform::WindowSystem::Create(*m_platformLink);
     m_quitSignals = Platform::QuitSignals::Watch(*m_platformLink);
+    m_displayGuard = Platform::GuardDisplay();
 }
 
 TApplication::~TApplication()
@@ -151,6 +163,7 @@ TApplication::~TApplication()
     Shutdown();
     m_windowSystem.reset();
     m_quitSignals.reset();
+    m_displayGuard.reset();
     if (Application == this)
         Application = nullptr;
 }
@@ -176,9 +189,10 @@ QString TApplication::TitleFromFileName(const QString& fileName)
 void TApplication::ReadScreenDensity()
 {
     const QScreen* screen = primaryScreen();
-    m_density = screen ? qRound(screen->logicalDotsPerInch()) : kDesignDensity;
-    if (m_density <= 0)
-        m_density = kDesignDensity;
+    const qreal density = screen ? screen->logicalDotsPerInch() : kDesignDensity;
+    // Kept within what a person can use (and far from any overflow).
+    m_density = density > 0 ? qRound(std::clamp<qreal>(density, Platform::kMinDensity, Platform::kMaxDensity))
+                            : kDesignDensity;
     const QFont scaled = FormFont(QStringLiteral("MS Sans Serif"), -11);
     const int textHeight = QFontMetrics(scaled).height();
     if (textHeight > 0 && textHeight != kDesignTextHeight) {

@@ -123,6 +123,7 @@ private:
     std::unique_ptr<PlatformLink> m_platformLink;
     std::unique_ptr<Platform::WindowSystem> m_windowSystem;
     std::unique_ptr<Platform::QuitSignals> m_quitSignals;
+    std::unique_ptr<QObject> m_displayGuard;
 };
 
 extern TApplication* Application;

@@ -15,6 +15,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+// The toolkit's own matching of keys to shortcuts, through every keyboard layout.
+#include <QtGui/private/qkeymapper_p.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -538,6 +541,36 @@ bool TForm::PressMnemonic(QChar letter)
     return false;
 }
 
+namespace {
+
+// The letters that a key may stand for as a button's access key, matched as
+// the toolkit matches shortcuts and menu keys: the character it types, then
+// the letters of the same key in the other keyboard layouts (with a Russian
+// layout active and an English one second, the key of "д" is also "L").
+QList<QChar> AccessLetters(QKeyEvent* event)
+{
+    QList<QChar> letters;
+    const auto add = [&letters](QChar c) {
+        if (!c.isNull() && !letters.contains(c.toUpper()))
+            letters << c.toUpper();
+    };
+    const int key = event->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        add(QChar(u'A' + (key - Qt::Key_A)));
+    else if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        add(event->text().at(0));
+    if (letters.isEmpty())
+        return letters;
+    for (int possible : QKeyMapper::possibleKeys(event)) {
+        const int other = possible & ~int(Qt::KeyboardModifierMask);
+        if (other >= Qt::Key_A && other <= Qt::Key_Z)
+            add(QChar(u'A' + (other - Qt::Key_A)));
+    }
+    return letters;
+}
+
+} // namespace
+
 bool TForm::DialogKey(QWidget* receiver, QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
@@ -549,22 +582,21 @@ bool TForm::DialogKey(QWidget* receiver, QKeyEvent* event)
         return true;
     }
 
-    QChar letter;
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        letter = QChar(u'A' + (key - Qt::Key_A));
-    else if (!event->text().isEmpty() && event->text().at(0).isPrint())
-        letter = event->text().at(0);
+    const QList<QChar> letters = AccessLetters(event);
+    const auto press = [this, &letters] {
+        return std::any_of(letters.begin(), letters.end(), [this](QChar letter) { return PressMnemonic(letter); });
+    };
 
-    if (!letter.isNull() && (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
+    if (!letters.isEmpty() && (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
         // Alt with a character is a mnemonic, pressed or not: never typing.
-        PressMnemonic(letter);
+        press();
         return true;
     }
 
     QWidget* focus = focusWidget();
     const bool inField = qobject_cast<QLineEdit*>(focus) != nullptr;
-    if (!letter.isNull() && !inField && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return PressMnemonic(letter);
+    if (!letters.isEmpty() && !inField && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return press();
 
     return ArrowKey(receiver, event);
 }

@@ -4,9 +4,10 @@
 // answers for its formats again and again, because an empty answer is not kept:
 // 15 s per paste, and as much per context menu. Here each action asks for the
 // formats once (an answer is kept by the toolkit until the clipboard changes
-// hands) and fetches the text only when text is offered; and an owner that has
-// once left the question unanswered is not asked again while it holds the
-// clipboard, which the X server tells at once.
+// hands) and fetches the text only when text is offered, with one question; and
+// an owner that has once left the question unanswered is not asked again while
+// it holds the clipboard, which the X server tells at once. An owner that
+// changes every few milliseconds therefore costs a paste two waits at most.
 //
 // Under any other platform plugin of the toolkit (offscreen, Wayland) the
 // toolkit's own calls are used as they are.
@@ -97,7 +98,15 @@ bool ClipboardOffersText()
 QString ClipboardText(QClipboard::Mode mode)
 {
     const QMimeData* data = OfferedText(mode);
-    return data ? data->text() : QString();
+    if (!data)
+        return {};
+    if (!Connection())
+        return data->text();
+    // One question for the text, in the best of the text formats offered
+    // (UTF8_STRING, else STRING or TEXT), handed over as UTF-8. (The
+    // toolkit's text() may ask twice: first for the UTF-8 MIME type, then for
+    // plain text.)
+    return QString::fromUtf8(data->data(QStringLiteral("text/plain")));
 }
 
 } // namespace Platform

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class QObject;
 class QWidget;
 
 namespace Platform {
@@ -44,6 +45,42 @@ public:
 // Chooses the toolkit's platform, before the toolkit starts, where neither the
 // user nor the desktop chose it (QT_QPA_PLATFORM unset).
 void ChooseToolkitPlatform();
+
+// The densities (pixels per inch) and scale factors that the program takes:
+// 75 % to 500 % of the designed 96 pixels per inch.
+constexpr int kMinDensity = 72;
+constexpr int kMaxDensity = 480;
+constexpr double kMinScaleFactor = 0.75;
+constexpr double kMaxScaleFactor = 5;
+// A density brought within that range.
+int UsableDensity(int density);
+
+// One line to the user on standard error, after the program's name (set
+// before the toolkit starts).
+void SetProgramName(const QString& name);
+void TellUser(const QString& line);
+
+// Before the toolkit starts, the environment it would start in is made one
+// that the program accepts; each returns the one line that says why the
+// program cannot start, or an empty string.
+// - The toolkit's settings (Environment.cpp): only a platform plugin that
+//   shows the windows on this machine; an unusable scale factor or density
+//   set right, with one line.
+QString PrepareEnvironment();
+// - The process (ProcessPosix.cpp | ProcessNone.cpp): enough file descriptors
+//   to start with; a runtime folder that the toolkit need not create.
+QString PrepareProcess();
+// - The display (DisplayX11.cpp | DisplayNone.cpp): one that accepts the
+//   program; the density it sets, made usable.
+QString PrepareDisplay();
+// Sets QT_FONT_DPI to the usable density when `density`, read from `source`,
+// is out of range, and says so; whether it did.
+bool SetUsableDensity(const char* source, int density);
+
+// Keeps the program safe from other programs on its display and ends it in
+// order when the display goes away (DisplayX11.cpp | DisplayNone.cpp); lives
+// as long as the toolkit, null where there is nothing to guard.
+std::unique_ptr<QObject> GuardDisplay();
 
 // Why the toolkit could not start at all, in one line for the user, naming the
 // display or platform it tried.
@@ -109,6 +146,11 @@ public:
     static void Catch();
     // Hands the requests recorded, and every later one, to the program.
     static std::unique_ptr<QuitSignals> Watch(Program& program);
+    // The program is ending: what is left of the end (the toolkit taking
+    // itself down, handing the clipboard over to a clipboard manager) may take
+    // `milliseconds` more at most; then the process ends at once with exit
+    // code 0. A request to end (a termination signal) sets such a limit too.
+    static void EndWithin(int milliseconds);
     virtual ~QuitSignals() = default;
 
 protected:

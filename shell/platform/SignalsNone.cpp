@@ -11,4 +11,6 @@ std::unique_ptr<QuitSignals> QuitSignals::Watch(Program&)
     return std::unique_ptr<QuitSignals>(new QuitSignals);
 }
 
+void QuitSignals::EndWithin(int) {}
+
 } // namespace Platform
