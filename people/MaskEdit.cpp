@@ -337,10 +337,12 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event)
         PlainInputMethod(event);
         return;
     }
-    // Only committed text counts, each character as if typed; a composition
-    // in progress is not shown inside the pattern.
-    if (!event->commitString().isEmpty())
-        Apply(m_mask.TypeText(event->commitString()));
+    // The committed text counts, each character as if typed, after the
+    // replacement around the caret (which input methods for Korean, Vietnamese
+    // and predictive input send); a composition in progress is not shown
+    // inside the pattern.
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        Apply(m_mask.InputMethod(event->commitString(), event->replacementStart(), event->replacementLength()));
     event->accept();
 }
 
