@@ -154,7 +154,6 @@ TMaskAccessible::Told TMaskAccessible::Now() const
     if (length <= 1) {
         // Overwrite mode: the one highlighted character is the caret's.
         now.caret = mask.Caret();
-        now.selStart = now.selEnd = now.caret;
         return now;
     }
     const int end = start + length;
@@ -165,8 +164,6 @@ TMaskAccessible::Told TMaskAccessible::Now() const
     if (typed) {
         now.selStart = start;
         now.selEnd = end;
-    } else {
-        now.selStart = now.selEnd = now.caret;
     }
     return now;
 }
@@ -212,7 +209,10 @@ void TMaskAccessible::Tell()
     if (!now.focused || !before.focused)
         return;
     if (now.selStart != before.selStart || now.selEnd != before.selEnd) {
-        QAccessibleTextSelectionEvent event(field, now.selStart, now.selEnd);
+        // A selection that went is told as an empty one at the caret.
+        const bool selected = now.selEnd > now.selStart;
+        QAccessibleTextSelectionEvent event(field, selected ? now.selStart : now.caret,
+                                            selected ? now.selEnd : now.caret);
         event.setCursorPosition(now.caret);
         Send(event);
     }
@@ -339,12 +339,14 @@ QRect TMaskAccessible::characterRect(int offset) const
     const QString& display = field->Mask().Display();
     if (offset < 0 || offset >= display.size())
         return {};
-    // From the line edit's caret, wherever its text stands in the field.
-    const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    // From the line edit's caret (the middle of the rectangle it gives),
+    // wherever its text stands in the field.
+    const QRectF caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     const QFontMetrics fm = field->fontMetrics();
     const int caretAt = std::clamp(field->cursorPosition(), 0, static_cast<int>(display.size()));
-    const int x = caret.x() + fm.horizontalAdvance(display.left(offset)) - fm.horizontalAdvance(display.left(caretAt));
-    const QRect local(x, caret.y(), fm.horizontalAdvance(display.at(offset)), caret.height());
+    const int x = qRound(caret.center().x()) + fm.horizontalAdvance(display.left(offset)) -
+                  fm.horizontalAdvance(display.left(caretAt));
+    const QRect local(x, qRound(caret.top()), fm.horizontalAdvance(display.at(offset)), qRound(caret.height()));
     return QRect(field->mapToGlobal(local.topLeft()), local.size());
 }
 

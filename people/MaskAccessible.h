@@ -76,7 +76,7 @@ private:
     struct Told {
         QString text;
         int caret = 0;
-        int selStart = 0;
+        int selStart = 0;  // both 0 when nothing is selected
         int selEnd = 0;
         bool focused = false;
     };

@@ -30,10 +30,11 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
 
 orca_cleanup() {
   if [ -n "$ORCA_PID" ]; then
+    # (Orca takes its time over a polite end: after 3 s it is killed.)
     kill "$ORCA_PID" 2>/dev/null
     for _ in $(seq 1 60); do kill -0 "$ORCA_PID" 2>/dev/null || break; sleep 0.05; done
     kill -KILL "$ORCA_PID" 2>/dev/null
-    { wait "$ORCA_PID"; } 2>/dev/null
+    for _ in $(seq 1 40); do kill -0 "$ORCA_PID" 2>/dev/null || break; sleep 0.05; done
     ORCA_PID=
   fi
   e2e_cleanup
@@ -143,6 +144,8 @@ ORCA_LOG=$E2E_OUT/$E2E_NAME-speech.log
 # start is written nowhere.)
 GSETTINGS_BACKEND=memory /usr/bin/python3 "$ORCA_DIR/orca_logged.py" "$ORCA_LOG" "$ORCA_HOME/prefs" >"$E2E_OUT/$E2E_NAME-orca.log" 2>&1 &
 ORCA_PID=$!
+# Ended by orca_cleanup, which polls for its end: no job report of the kill.
+disown "$ORCA_PID"
 e2e_within 60 grep -q "^SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_LOG" ||
   e2e_fail "Orca did not start within 60 s: $(tail -5 "$E2E_OUT/$E2E_NAME-orca.log")"
 
