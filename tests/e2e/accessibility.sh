@@ -7,6 +7,9 @@
 # focus that Tab moves is seen there too.
 source "$(dirname "$0")/lib.sh" "$@"
 
+# The accessibility bus of this session, never one that the environment names.
+unset AT_SPI_BUS_ADDRESS
+
 E2E_DUMP=
 
 # a11y_dump TITLE: sets E2E_DUMP to the window's accessible tree

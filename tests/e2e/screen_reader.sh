@@ -11,6 +11,9 @@
 # of a mask ("_", "underline") is ever read.
 source "$(dirname "$0")/lib.sh" "$@"
 
+# The accessibility bus of this session, never one that the environment names.
+unset AT_SPI_BUS_ADDRESS
+
 ORCA_DIR=$(cd "$(dirname "$0")/orca" && pwd)
 ORCA_PID=
 ORCA_LOG=
