@@ -4,6 +4,7 @@
 
 #include <QtGui/private/qaccessiblecache_p.h>
 
+#include <QApplication>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -82,6 +83,18 @@ void TMaskAccessible::Register()
     done = true;
     QAccessible::installFactory(Factory);
     g_nextHandler = QAccessible::installUpdateHandler(FilterEvent);
+    // A field that the focus leaves shows no caret or highlight any more; what
+    // the screen reader was told is brought up to that at once, so that coming
+    // back is an entry again (told by the focus event, not before it).
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QObject::connect(app, &QApplication::focusChanged, app, [](QWidget* old, QWidget*) {
+            TMaskEdit* field = MaskedField(old);
+            if (!field)
+                return;
+            if (const QAccessible::Id id = QAccessibleCache::instance()->idForObject(field))
+                if (auto* mine = dynamic_cast<TMaskAccessible*>(QAccessible::accessibleInterface(id)))
+                    mine->m_told = mine->Now();
+        });
 }
 
 void TMaskAccessible::KindChanged(TMaskEdit* field)

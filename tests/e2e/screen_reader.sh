@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # A blind user's typical road with Orca, the desktop's screen reader: open the
 # employee registration from the menu, type a name, Tab to the date of birth,
-# type digits, move the caret, Backspace, Tab through every field to
+# type digits, move the caret, Backspace, Tab away and back, Tab through every field to
 # "Adicionar", ask Orca where the focus is, close the window. Orca runs
 # headless: what it would say is logged (orca/orca_logged.py) and checked step
 # by step. Orca's own words (its echo of each key, "text", "push button") are
 # not what is tested; the parts that come from the program are: each window's
 # title and role, each field's label and pattern, the digit under the caret,
-# the digit that Backspace removed, a button's access key, and that no blank
-# of a mask ("_", "underline") is ever read.
+# the digit that Backspace removed, a highlight read once, a button's access
+# key, and that no blank of a mask ("_", "underline") is ever read.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The accessibility bus of this session, never one that the environment names.
@@ -189,6 +189,13 @@ e2e_step "Backspace: the digit it removed is read (the date field's Backspace bl
 orca_key BackSpace
 orca_expect_only "Backspace" "5"
 orca_expect_no_blanks "typing, moving and deleting in the date field"
+
+e2e_step "Tab away and Shift+Tab back: the date field's highlight (its whole text) is read once, with the field"
+orca_key Tab
+orca_key shift+Tab
+orca_expect_line "the date field again" "Data de Nascimento: text."
+[ "$(grep -c 'selected' <<<"$ORCA_SAID")" = 1 ] ||
+  e2e_fail "the highlight should be read once, Orca said: $(paste -sd '|' <<<"$ORCA_SAID")"
 
 e2e_step "Tab through the other fields: each is told by its label, the masked ones with their pattern"
 orca_key Tab

@@ -252,6 +252,21 @@ private slots:
         QCOMPARE(g_events, (QStringList{"update 1 ' / ' '1/2'", "caret 4"}));
     }
 
+    void comingBackIsAnEntry()
+    {
+        // Left with the caret at its start, entered again with everything
+        // highlighted: the highlight is the focus event's to tell, not an
+        // event of its own before it.
+        form->emData->SetText(QStringLiteral("25/12/1990"));
+        Keys(QStringLiteral("{Tab}{Home}{Tab}"));
+        QVERIFY(form->emTel->hasFocus());
+        g_events.clear();
+        QTest::keyClick(win, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(form->emData->hasFocus());
+        QCOMPARE(g_events, QStringList{});
+        QCOMPARE(TextOf(form->emData)->selectionCount(), 1);
+    }
+
     void telephoneHomeIsACaret()
     {
         Keys(QStringLiteral("{Tab}{Tab}"));
