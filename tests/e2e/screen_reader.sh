@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # A blind user's typical road with Orca, the desktop's screen reader: open the
 # employee registration from the menu, type a name, Tab to the date of birth,
-# type digits, move the caret, Backspace, Tab away and back, Tab through every field to
-# "Adicionar", ask Orca where the focus is, close the window. Orca runs
-# headless: what it would say is logged (orca/orca_logged.py) and checked step
-# by step. Orca's own words (its echo of each key, "text", "push button") are
-# not what is tested; the parts that come from the program are: each window's
-# title and role, each field's label and pattern, the digit under the caret,
-# the digit that Backspace removed, a highlight read once, a button's access
-# key, and that no blank of a mask ("_", "underline") is ever read.
+# type digits, move the caret, Backspace, Tab away and back, Tab through every
+# field to "Adicionar", ask Orca where the focus is, close the window and the
+# main window. Orca runs headless: what it would say is logged
+# (orca/orca_logged.py) and checked step by step. Orca's own words (its echo of
+# each key, "text", "push button") are not what is tested; the parts that come
+# from the program are: each window's title and role, each field's label and
+# pattern, the digit under the caret, the digit that Backspace removed, a
+# highlight read once, a button's access key, and that no blank of a mask
+# ("_", "underline") is ever read.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The accessibility bus of this session, never one that the environment names.
@@ -60,11 +61,20 @@ orca_grown() {
   (($(wc -l <"$ORCA_LOG") > ORCA_MARK))
 }
 
-# Waits until Orca said something after the mark, then until it has said
-# nothing more for ORCA_SETTLE seconds; ORCA_SAID is what the program gave it.
+orca_has_said() {
+  orca_utterances | grep -qxF -- "$1"
+}
+
+# Waits until Orca said something after the mark, and the line ORCA_UNTIL if
+# that is set (a slow machine may take seconds to open a window after Orca's
+# echo of the key), then until it has said nothing more for ORCA_SETTLE
+# seconds. ORCA_SAID is what the program gave it to say.
 orca_settle() {
   local lines now quiet=0
-  e2e_within 20 orca_grown || e2e_fail "Orca said nothing within 20 s"
+  e2e_within 30 orca_grown || e2e_fail "Orca said nothing within 30 s"
+  if [ -n "${ORCA_UNTIL:-}" ]; then
+    e2e_within 30 orca_has_said "$ORCA_UNTIL" || echo "   (Orca did not say \"$ORCA_UNTIL\" within 30 s)"
+  fi
   lines=$(wc -l <"$ORCA_LOG")
   while :; do
     sleep 0.2
@@ -154,23 +164,28 @@ e2e_within 60 grep -q "^SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_LOG" ||
 
 e2e_step "the main window opens: its title and the role \"frame\""
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Built with the sanitizers: the leak reports of this scenario's own list (a
+# late answer of the screen reader to a key stays in libdbus; see there).
+if [ -n "${LSAN_OPTIONS:-}" ]; then
+  export LSAN_OPTIONS="${LSAN_OPTIONS//lsan.supp/lsan-screen-reader.supp}"
+fi
 orca_mark
 e2e_start
-orca_settle
+ORCA_UNTIL="Menu Principal frame." orca_settle
 orca_expect_line "the main window" "Menu Principal frame."
 
 title="Cadastro de Funcionários"
 e2e_step "Alt+F, Enter: \"$title\" opens as a dialog, the caret in the name field"
 orca_key alt+f
 e2e_wait_until "the drop-down menu of Alt+F" e2e_dropdown
-orca_key Return
+ORCA_UNTIL="Nome do Funcionário: text." orca_key Return
 e2e_wait_active "$title"
 orca_expect_line "the window" "$title dialog."
 orca_expect_line "the first field" "Nome do Funcionário: text."
 
 e2e_step "a name typed, then Tab: the date field is told by its label and its pattern in words"
 orca_type "Ana"
-orca_key Tab
+ORCA_UNTIL="dia, mês, ano." orca_key Tab
 orca_expect_line "the date field" "Data de Nascimento: text."
 orca_expect_line "the date field's pattern" "dia, mês, ano."
 orca_expect_no_blanks "entering the date field"
@@ -182,52 +197,56 @@ for digit in 2 5 1; do
 done
 
 e2e_step "Left: the caret moves onto the digit typed last, which is read as a character"
-orca_key Left
+ORCA_UNTIL=1 orca_key Left
 orca_expect_only "Left" "1"
 
 e2e_step "Backspace: the digit it removed is read (the date field's Backspace blanks the digit before the caret)"
-orca_key BackSpace
+ORCA_UNTIL=5 orca_key BackSpace
 orca_expect_only "Backspace" "5"
 orca_expect_no_blanks "typing, moving and deleting in the date field"
 
 e2e_step "Tab away and Shift+Tab back: the date field's highlight (its whole text) is read once, with the field"
-orca_key Tab
-orca_key shift+Tab
+ORCA_UNTIL="7 dígitos." orca_key Tab
+ORCA_UNTIL="dia, mês, ano." orca_key shift+Tab
 orca_expect_line "the date field again" "Data de Nascimento: text."
 [ "$(grep -c 'selected' <<<"$ORCA_SAID")" = 1 ] ||
   e2e_fail "the highlight should be read once, Orca said: $(paste -sd '|' <<<"$ORCA_SAID")"
 
 e2e_step "Tab through the other fields: each is told by its label, the masked ones with their pattern"
-orca_key Tab
+ORCA_UNTIL="7 dígitos." orca_key Tab
 orca_expect_line "the RG field" "Número R.G.: text."
 orca_expect_line "the RG field's pattern" "7 dígitos."
-orca_key Tab
+ORCA_UNTIL="11 dígitos." orca_key Tab
 orca_expect_line "the CPF field" "Número CPF : text."
 orca_expect_line "the CPF field's pattern" "11 dígitos."
 for label in "Endereço Residencial:" "Bairro" "Cidade"; do
-  orca_key Tab
+  ORCA_UNTIL="$label text." orca_key Tab
   orca_expect_line "the field \"$label\"" "$label text."
 done
-orca_key Tab
+ORCA_UNTIL="DDD e número, 10 dígitos." orca_key Tab
 orca_expect_line "the home telephone field" "Telefone Residencial: text."
 orca_expect_line "the home telephone field's pattern" "DDD e número, 10 dígitos."
-orca_key Tab
+ORCA_UNTIL="Cargo: text." orca_key Tab
 orca_expect_line "the job title field" "Cargo: text."
-orca_key Tab
+ORCA_UNTIL="Adicionar push button." orca_key Tab
 orca_expect_line "the first button" "Adicionar push button."
 orca_expect_no_blanks "the Tab round of the registration window"
 
 e2e_step "Orca's \"Where am I\" (keypad Enter) on \"Adicionar\" tells its access key"
-orca_key KP_Enter
+ORCA_UNTIL="Alt+A" orca_key KP_Enter
 orca_expect_line "Where am I" "Alt+A"
 
 e2e_step "Alt+F4 closes the window: Orca is back on the main window, a frame"
-orca_key alt+F4
+ORCA_UNTIL="Menu Principal frame." orca_key alt+F4
 e2e_wait_until "the closing of \"$title\"" e2e_no_client "$title"
 orca_expect_line "back on the main window" "Menu Principal frame."
 
-e2e_step "\"&Sair\" ends the program with exit code 0"
-xdotool key alt+s
+# The toolkit hands each key to the screen reader first and keeps the key
+# until the answer comes; a key still waiting when the program ends is never
+# freed (Qt 6.4's AT-SPI bridge), which the sanitizer build reports. So the
+# end comes from the window manager's close, not from a key.
+e2e_step "closing the main window ends the program with exit code 0"
+wmctrl -c "Menu Principal" || e2e_fail "wmctrl could not ask for the main window's close"
 e2e_wait_exit
 e2e_expect "$E2E_EXIT" 0 "the exit code"
 
