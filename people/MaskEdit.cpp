@@ -1,5 +1,6 @@
 #include "MaskEdit.h"
 
+#include "MaskAccessible.h"
 #include "platform/Clipboard.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent)
 {
     // No control of the program accepts drops.
     setAcceptDrops(false);
+    TMaskAccessible::Register();
     ApplyLengthLimit();
     ApplyFocusPolicy();
     connect(this, &QLineEdit::textChanged, this, &TMaskEdit::TextChangedOutside);
@@ -49,8 +51,11 @@ TMaskEdit::~TMaskEdit()
 void TMaskEdit::SetEditMask(const QString& mask)
 {
     const QString value = Text();
+    const bool wasMasked = m_mask.IsMasked();
     m_editMask = mask;
     m_mask.SetMask(mask, SystemDateSeparator());
+    if (m_mask.IsMasked() != wasMasked)
+        TMaskAccessible::KindChanged(this);
     if (m_mask.IsMasked()) {
         // The pattern comes first: a field that held no text shows its empty
         // pattern; one that held text keeps what fits.
@@ -191,6 +196,7 @@ void TMaskEdit::ShowState()
     } else {
         setSelection(start, length);
     }
+    TMaskAccessible::Changed(this);
 }
 
 void TMaskEdit::Apply(const TMaskRules::Result& result)
@@ -331,10 +337,12 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event)
         PlainInputMethod(event);
         return;
     }
-    // Only committed text counts, each character as if typed; a composition
-    // in progress is not shown inside the pattern.
-    if (!event->commitString().isEmpty())
-        Apply(m_mask.TypeText(event->commitString()));
+    // The committed text counts, each character as if typed, after the
+    // replacement around the caret (which input methods for Korean, Vietnamese
+    // and predictive input send); a composition in progress is not shown
+    // inside the pattern.
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        Apply(m_mask.InputMethod(event->commitString(), event->replacementStart(), event->replacementLength()));
     event->accept();
 }
 

@@ -106,6 +106,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What a screen reader is told of a masked field (MaskAccessible.cpp).
+    friend class TMaskAccessible;
+
     void ApplyFocusPolicy();
     void ApplyLengthLimit();
     // Shows the mask's display and highlight in the line edit.

@@ -432,6 +432,33 @@ TMaskRules::Result TMaskRules::Paste(QStringView text)
     return r;
 }
 
+TMaskRules::Result TMaskRules::InputMethod(QStringView commit, int replacementStart, int replacementLength)
+{
+    Result r;
+    if (!IsMasked() || (commit.isEmpty() && replacementLength <= 0 && replacementStart == 0))
+        return r;
+    BlankHighlight(r);
+    // The stretch counts digit positions, the ones the input method's text
+    // went into: the caret skips the literals, and so does the count. Its
+    // numbers may be anything; the stretch stays within the pattern.
+    std::vector<int> digits;
+    for (int i = 0; i < Length(); ++i)
+        if (IsDigitPosition(i))
+            digits.push_back(i);
+    const qint64 count = static_cast<qint64>(digits.size());
+    const int caret = Position();
+    const qint64 atCaret = std::lower_bound(digits.begin(), digits.end(), caret) - digits.begin();
+    const qint64 from = std::clamp<qint64>(atCaret + replacementStart, 0, count);
+    const qint64 to = std::clamp<qint64>(from + std::max(replacementLength, 0), from, count);
+    for (qint64 k = from; k < to; ++k)
+        Blank(digits[static_cast<size_t>(k)], r);
+    Place(from < count ? digits[static_cast<size_t>(from)] : Length());
+    const Result typed = TypeText(commit);
+    r.beeped |= typed.beeped;
+    r.changed |= typed.changed;
+    return r;
+}
+
 TMaskRules::Result TMaskRules::Cut(QString* copied)
 {
     Result r;

@@ -110,6 +110,14 @@ public:
     Result TypeText(QStringView text);
     Result Press(Key key, bool shift = false);
     Result Paste(QStringView text);
+    // An input method's event: the `replacementLength` characters from
+    // `replacementStart` (relative to the caret) are replaced with `commit`.
+    // Within the mask the characters counted are digit positions (the caret
+    // skips literals, and the input method's text went into digit positions):
+    // those of the stretch are blanked, then `commit` is typed from the
+    // stretch's first one; an empty `commit` leaves the caret there. A
+    // highlight of several characters is blanked first, as typing does.
+    Result InputMethod(QStringView commit, int replacementStart, int replacementLength);
     // Copies the highlight as displayed and blanks its digit positions.
     Result Cut(QString* copied);
 

@@ -19,8 +19,9 @@ if [ "${1:-}" != run ]; then
     xclip wmctrl clang libclang-rt-14-dev valgrind
     # The X clients of the hostile-neighbour tests (selections, XTest keys).
     python3-xlib x11-xkb-utils
-    # The accessibility test: the accessibility bus and its Python client.
-    at-spi2-core python3-pyatspi
+    # The accessibility tests: the accessibility bus and its Python client;
+    # Orca, the screen reader, run headless (its settings kept in memory).
+    at-spi2-core python3-pyatspi orca
     # The package: its dependencies computed, its checks (lintian reads the
     # manual pages with man; the software-centre entry, the scalable icon, the
     # launch through the desktop entry with its startup notification).

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Accessible.h"
 #include "Errors.h"
 #include "Forms.h"
 
@@ -101,6 +102,7 @@ void TButtonControl::Click()
 
 TBitBtn::TBitBtn(QWidget* parent) : TButtonControl(parent)
 {
+    TFormAccessible::Register();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, false);
 }

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Accessible.h"
 #include "Application.h"
 #include "Controls.h"
 #include "Menus.h"
@@ -95,6 +96,7 @@ bool CanTab(const QWidget* w, const QWidget* window)
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
+    TFormAccessible::Register();
     hide();
 }
 

@@ -7,6 +7,9 @@
 # focus that Tab moves is seen there too.
 source "$(dirname "$0")/lib.sh" "$@"
 
+# The accessibility bus of this session, never one that the environment names.
+unset AT_SPI_BUS_ADDRESS
+
 E2E_DUMP=
 
 # a11y_dump TITLE: sets E2E_DUMP to the window's accessible tree
@@ -84,7 +87,9 @@ e2e_wait_until "\"Maria Antunes\" in the field \"Nome do Cliente:\"" \
 e2e_step "\"$title\": Tab moves the focus to the field named \"Data de Nascimento:\""
 xdotool key Tab
 e2e_wait_until "the focus in \"Data de Nascimento:\"" a11y_focus_is "$title" "Data de Nascimento:"
-e2e_expect "$(awk -F'\t' '$2 == "text" && $3 == "Data de Nascimento:" { print $5 }' <<<"$E2E_DUMP")" "__/__/____" \
+# A masked field reads as its value: the separators, and a space for each
+# position still unfilled (the blanks "_" are drawn, not read).
+e2e_expect "$(awk -F'\t' '$2 == "text" && $3 == "Data de Nascimento:" { print $5 }' <<<"$E2E_DUMP")" "  /  /    " \
   "the date field's text"
 xdotool key alt+F4
 e2e_wait_until "the closing of \"$title\"" e2e_no_client "$title"

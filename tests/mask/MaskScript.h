@@ -10,6 +10,8 @@
 //   {Paste:text}     pasting text ("}" cannot appear in it)
 //   {Cut}            cutting; the copied text is kept as the last clipboard text
 //   {Set:text} {Clear}
+//   {IM:start,length,commit}  an input method replacing `length` characters
+//                    from `start` (relative to the caret) with `commit`
 #pragma once
 
 #include "MaskRules.h"
@@ -88,6 +90,14 @@ inline MaskScriptOutcome RunMaskScript(TMaskRules& mask, const QString& script)
             count(mask.SetText(arg));
         } else if (key == QLatin1String("Clear")) {
             count(mask.Clear());
+        } else if (key == QLatin1String("IM")) {
+            const QStringList parts = arg.split(QLatin1Char(','));
+            if (parts.size() < 2) {
+                out.error = QStringLiteral("{IM:start,length,commit} needs a start and a length");
+                return out;
+            }
+            const QString commit = arg.section(QLatin1Char(','), 2);
+            count(mask.InputMethod(commit, parts[0].toInt(), parts[1].toInt()));
         } else {
             out.error = QStringLiteral("unknown token {%1}").arg(token);
             return out;

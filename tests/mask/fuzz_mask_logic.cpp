@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     while (i < size) {
         const uint8_t op = next();
-        switch (op % 10) {
+        switch (op % 11) {
         case 0: m.Type(QChar(char16_t(next()))); break;
         case 1: m.Press(static_cast<K>(next() % 10), op & 0x80); break;
         case 2: m.Paste(text()); break;
@@ -46,6 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 7: if (m.SetText(text()).changed) literals = m.EmptyDisplay(); break;
         case 8: if (m.Clear().changed) literals = m.EmptyDisplay(); break;
         case 9: m.SetDateSeparator(QChar(kSeparators[next() % 4])); break;
+        case 10: {
+            const int start = int(int8_t(next())) * (op & 0x80 ? 0x1000000 : 1);
+            const int length = int(int8_t(next())) * (op & 0x40 ? 0x1000000 : 1);
+            m.InputMethod(text(), start, length);
+            break;
+        }
         }
         const QString broken = CheckMaskInvariants(m, literals);
         if (!broken.isEmpty()) {

@@ -717,6 +717,19 @@ private slots:
         QApplication::sendEvent(form->emData, &commit);
         QCOMPARE(form->emData->text(), QStringLiteral("25/12/____"));
         QCOMPARE(beeps, 1);
+        // A replacement of the digit before the caret (the rules' own table
+        // has the other cases): the "2" typed last becomes a "7".
+        QInputMethodEvent replace;
+        replace.setCommitString(QStringLiteral("7"), -1, 1);
+        QApplication::sendEvent(form->emData, &replace);
+        QCOMPARE(form->emData->text(), QStringLiteral("25/17/____"));
+        // Deleting around the caret with nothing committed blanks there.
+        QInputMethodEvent remove;
+        remove.setCommitString(QString(), -2, 2);
+        QApplication::sendEvent(form->emData, &remove);
+        QCOMPARE(form->emData->text(), QStringLiteral("25/__/____"));
+        QCOMPARE(form->emData->Mask().Caret(), 3);
+        QCOMPARE(beeps, 1);
     }
 
     void clearing()

@@ -268,6 +268,23 @@ void TestMaskLogic::editing_data()
     QTest::newRow("9 cut at end") << kDate << slash << date + "{End}{Cut}" << "25/12/1990" << 10 << 0 << 0 << none;
     QTest::newRow("9 cut blank as shown") << kDate << slash << "{Tab}{Cut}" << "__/__/____" << 0 << 1 << 0 << "__/__/____";
 
+    // An input method's replacement around the caret, within the mask: the
+    // stretch counted in digit positions (literals skipped, as by the caret)
+    // and blanked, the commit typed from its first digit position.
+    QTest::newRow("im commit typed as keys") << kDate << slash << "{Tab}{IM:0,0,25}" << "25/__/____" << 3 << 1 << 0 << none;
+    QTest::newRow("im replaces the digit before the caret") << kDate << slash << "{Tab}2{IM:-1,1,7}" << "7_/__/____" << 1 << 1 << 0 << none;
+    QTest::newRow("im deletes the two digits before the caret") << kDate << slash << "{Tab}25{IM:-2,2,}" << "__/__/____" << 0 << 1 << 0 << none;
+    QTest::newRow("im replacement skips literals") << kPhone << slash << phone + "{Click:7}{IM:-2,2,88}" << "(118) 855 - 1234" << 7 << 1 << 0 << none;
+    QTest::newRow("im back over a literal") << kDate << slash << "{Tab}2512{IM:-1,1,3}" << "25/13/____" << 6 << 1 << 0 << none;
+    QTest::newRow("im deletes after the caret") << kDate << slash << date + "{Click:0}{IM:0,2,}" << "__/12/1990" << 0 << 1 << 0 << none;
+    QTest::newRow("im at the end") << kDate << slash << "{Tab}25121990{IM:-1,1,5}" << "25/12/1995" << 10 << 0 << 0 << none;
+    QTest::newRow("im blanks a highlight first") << kDate << slash << date + "{Tab}{IM:0,0,3}" << "3_/__/____" << 1 << 1 << 0 << none;
+    QTest::newRow("im refused character beeps") << kDate << slash << date + "{Click:0}{IM:0,1,a}" << "_5/12/1990" << 0 << 1 << 1 << none;
+    QTest::newRow("im numbers beyond the pattern") << kDate << slash << date + "{Click:3}{IM:-2147483648,2147483647,}"
+                                               << "__/__/____" << 0 << 1 << 0 << none;
+    QTest::newRow("im start after the end") << kDate << slash << date + "{Click:0}{IM:2147483647,1,9}" << "25/12/1990" << 10 << 0 << 0 << none;
+    QTest::newRow("im empty event") << kDate << slash << "{Tab}2{IM:0,0,}" << "2_/__/____" << 1 << 1 << 0 << none;
+
     // Clearing.
     QTest::newRow("clear") << kDate << slash << date + "{Click:5}{Clear}" << "__/__/____" << 0 << 1 << 0 << none;
     QTest::newRow("clear empty untouched") << kDate << slash << "{Tab}{Clear}" << "__/__/____" << 0 << 10 << 0 << none;

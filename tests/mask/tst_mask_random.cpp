@@ -97,7 +97,7 @@ void TestMaskRandom::logic()
         for (int step = 0; step < 200; ++step) {
             QString op;
             TMaskRules::Result r;
-            switch (rng.bounded(12)) {
+            switch (rng.bounded(13)) {
             case 0:
             case 1:
             case 2: {
@@ -155,6 +155,17 @@ void TestMaskRandom::logic()
                 const QChar sep = separators[rng.bounded(4)];
                 op = QStringLiteral("separator %1").arg(sep);
                 m.SetDateSeparator(sep);
+                break;
+            }
+            case 12: {
+                // An input method's replacement, now and then with numbers
+                // far beyond the pattern.
+                const bool wild = rng.bounded(10) == 0;
+                const int start = wild ? static_cast<int>(rng.generate()) : rng.bounded(-6, 4);
+                const int length = wild ? static_cast<int>(rng.generate()) : rng.bounded(-1, 5);
+                const QString text = RandomText(rng, 4);
+                op = QStringLiteral("input method %1,%2 %3").arg(start).arg(length).arg(Printable(text));
+                r = m.InputMethod(text, start, length);
                 break;
             }
             }
