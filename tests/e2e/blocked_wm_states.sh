@@ -27,14 +27,16 @@ tries=(
 
 e2e_begin
 e2e_start
-frame_of "$E2E_MAIN"
-frame=$E2E_TEXT
 state=$(e2e_net_wm_state "$E2E_MAIN")
 desktop=$(desktop_of "$E2E_MAIN")
 e2e_menu alt+p Return
 e2e_wait_window "$title"
 modal=$E2E_WIN
 e2e_wait_active "$title"
+# (Blocked, the main window loses its frame's handle: it may not be resized.)
+e2e_quiet_period "the blocking"
+frame_of "$E2E_MAIN"
+frame=$E2E_TEXT
 
 for entry in "${tries[@]}"; do
   IFS='|' read -r what request <<<"$entry"

@@ -48,9 +48,12 @@ e2e_step "\"$title\" minimised by the user, then with the main window, reopens m
 close_down_with_main minimised
 e2e_menu alt+p Return
 e2e_wait_until "a minimised \"$title\"" shown_as Iconic
-wmctrl -i -c "$E2E_WIN"
+# Brought back from minimised, it is closed normal.
+wmctrl -i -a "$E2E_WIN"
+e2e_wait_until "\"$title\" shown again" shown_as Normal
+e2e_wait_active "$title"
+xdotool key alt+F4
 e2e_wait_until "the closing of \"$title\"" e2e_no_client "$title"
-xdotool windowactivate "$E2E_MAIN"
 
 e2e_end_usable
 e2e_end
