@@ -25,16 +25,20 @@ frame_window() { xwininfo -id "$1" -tree | awk '/Parent window id/ {print $4}'; 
 frame_is() { e2e_geometry "$1"; [ "$E2E_FX $E2E_FY $E2E_FW $E2E_FH" = "$2" ]; }
 
 # drag WINDOW TITLE: drags each handle of the window's frame outward in steps.
+# (Each drag starts where the one before ended, and so checks it for a late
+# step; the last is waited on.)
 drag() {
   local w=$1 title=$2 frame entry what at pull ax ay dx dy x y i log watcher fx fy fw fh bad
   frame=$(frame_window "$w")
+  e2e_geometry "$w"
+  fx=$E2E_FX fy=$E2E_FY fw=$E2E_FW fh=$E2E_FH
   for entry in "${handles[@]}"; do
     IFS='|' read -r what at pull <<<"$entry"
     read -r ax ay <<<"$at"
     read -r dx dy <<<"$pull"
     e2e_step "a drag of the $what of \"$title\" moves no edge that it does not pull"
-    e2e_geometry "$w"
-    fx=$E2E_FX fy=$E2E_FY fw=$E2E_FW fh=$E2E_FH
+    frame_is "$w" "$fx $fy $fw $fh" ||
+      e2e_fail "before the drag the frame is ${E2E_FW}x$E2E_FH at $E2E_FX,$E2E_FY, not ${fw}x$fh at $fx,$fy"
     x=$((fx + ax * (fw - 1) / 2))
     y=$((fy + ay * (fh - 1) / 2))
     log="$E2E_OUT/$E2E_NAME-frames.log"
@@ -50,11 +54,8 @@ drag() {
     xdotool mouseup 1
     e2e_within "$E2E_LIMIT" frame_is "$w" "$fx $fy $fw $fh" ||
       e2e_fail "the frame ended ${E2E_FW}x$E2E_FH at $E2E_FX,$E2E_FY, not ${fw}x$fh at $fx,$fy"
-    e2e_quiet_period "any late step"
     kill "$watcher" 2>/dev/null
     wait "$watcher" 2>/dev/null
-    frame_is "$w" "$fx $fy $fw $fh" ||
-      e2e_fail "the frame is now ${E2E_FW}x$E2E_FH at $E2E_FX,$E2E_FY, not ${fw}x$fh at $fx,$fy"
     # Each place and size: on either axis, the near edge or the far edge stays.
     bad=$(awk -v x="$fx" -v y="$fy" -v w="$fw" -v h="$fh" '
       NF == 4 && !(($1 == x || $1 + $3 == x + w) && ($2 == y || $2 + $4 == y + h)) { print $3 "x" $4 " at " $1 "," $2 }
@@ -62,6 +63,9 @@ drag() {
     [ -z "$bad" ] || e2e_fail "the frame (${fw}x$fh at $fx,$fy) jumped during the drag: $bad"
     echo "   $(grep -c '^[0-9-]' "$log") places and sizes, none a jump"
   done
+  e2e_quiet_period "any late step"
+  frame_is "$w" "$fx $fy $fw $fh" ||
+    e2e_fail "the frame is now ${E2E_FW}x$E2E_FH at $E2E_FX,$E2E_FY, not ${fw}x$fh at $fx,$fy"
 }
 
 e2e_begin
