@@ -395,14 +395,13 @@ int TForm::ShowModal()
     const bool reactivate = m_closingWhileActive;
     if (isVisible())
         hide();
-
     for (const QPointer<TForm>& form : std::as_const(blocked))
         if (form)
             Application->WindowSystem().Blocked(form, false);
     // The window it was opened from may hold the keyboard already (the window
     // manager gave it the keyboard while this one was minimised): it is
-    // activated all the same, for the toolkit, which took that keyboard for a
-    // blocked window's, gives it its keys again only so.
+    // activated all the same, since the toolkit took that keyboard for a
+    // blocked window's and passes its keys on again only once it is.
     if (previous && previous->isVisible() && !Application->Terminated() &&
         (reactivate || Application->WindowSystem().IsActive(previous)))
         previous->activateWindow();

@@ -43,9 +43,9 @@ public:
     // it: the user turned to a window that it blocks.
     static void BringBackModal();
     // Another program destroyed or hid the window: it closes as if the user
-    // had closed it, with every modal window opened from it before it; while
-    // it was active when `wasActive`, so that the window it was opened from is
-    // activated again.
+    // had closed it, with every modal window opened from it before it.
+    // `wasActive`: the program had the active window then, so the window it
+    // was opened from is activated again.
     void ClosedFromOutside(bool wasActive);
 
     int ModalResult = mrNone;

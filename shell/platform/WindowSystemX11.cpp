@@ -38,6 +38,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -326,12 +327,20 @@ private:
             const std::optional<QRect> now = m_system.ClientGeometry(id);
             if (!now)
                 return;
+            // Midway through a step, the window manager has moved or resized
+            // its frame and not yet the window with it, or the other way
+            // round: neither place nor size is the window's yet. Its next
+            // notice comes when it is done; the check is made again a little
+            // later all the same, a few times at most (the frame may be one
+            // the program cannot tell).
+            if (!m_system.FrameFits(id, *now) && m_unfitChecks < 10) {
+                ++m_unfitChecks;
+                QTimer::singleShot(20, this, [this] { Check(); });
+                return;
+            }
+            m_unfitChecks = 0;
             if (now->size() == w->minimumSize()) {
-                // (Midway through a step of a drag the frame may have moved
-                // and not yet the window's size changed with it: that is no
-                // place of the window's.)
-                if (m_system.FrameFits(id, *now))
-                    m_place = now->topLeft();
+                m_place = now->topLeft();
                 return;
             }
             const bool moved = m_place && *m_place != now->topLeft();
@@ -346,6 +355,7 @@ private:
         // maximise that the toolkit keeps itself.
         uint8_t m_reopenWays = 0;
         bool m_checking = false;
+        int m_unfitChecks = 0;
     };
 
     // Keeps a blocked window as the window manager showed it when it was
@@ -599,16 +609,25 @@ private:
     // size and place that go with the window's client area `client`.
     bool FrameFits(xcb_window_t id, const QRect& client)
     {
-        auto* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, id), nullptr);
-        const xcb_window_t parent = tree ? tree->parent : XCB_NONE;
-        free(tree);
-        if (parent == XCB_NONE || parent == m_root)
+        // The frame is the window's ancestor that stands on the root window.
+        xcb_window_t frame = id;
+        for (int depth = 0; depth < 8; ++depth) {
+            auto* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, frame), nullptr);
+            const xcb_window_t parent = tree ? tree->parent : XCB_NONE;
+            free(tree);
+            if (parent == XCB_NONE)
+                return true;
+            if (parent == m_root)
+                break;
+            frame = parent;
+        }
+        if (frame == id)
             return true;
-        const std::optional<QRect> frame = ClientGeometry(parent);
+        const std::optional<QRect> outer = ClientGeometry(frame);
         const QList<uint32_t> e = ReadCardinals(id, m_frameExtents, 4);
-        if (!frame || e.size() != 4)
+        if (!outer || e.size() != 4)
             return true;
-        return *frame == client.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+        return *outer == client.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
     }
 
     // Puts the window's client area at `geometry`, or only gives it that size
