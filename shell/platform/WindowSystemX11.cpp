@@ -123,9 +123,10 @@ public:
         if (blocked) {
             if (m_blockedHints.contains(window))
                 return;
-            QList<uint32_t> hints = ReadCardinals(id, m_motifHints, 5);
+            const Facts facts = FactsOf(id);
+            QList<uint32_t> hints = facts.motifHints;
             m_blockedHints.insert(window, hints);
-            m_blockedKeepers.insert(window, new BlockedKeeper(*this, window));
+            m_blockedKeepers.insert(window, new BlockedKeeper(*this, window, facts));
             if (hints.size() < 5)
                 hints = {0, 0, 0, 0, 0};
             // Minimising the main window still minimises the whole program, and
@@ -135,7 +136,7 @@ public:
             // those; what the window manager does with them is asked back.
             hints[0] |= kMwmHintsFunctions;
             hints[1] = kMwmFuncClose | (window == m_program.MainWindow() ? kMwmFuncMinimize : 0);
-            if (MaximisedWays(id))
+            if (facts.states.contains(m_maximisedVert) || facts.states.contains(m_maximisedHorz))
                 hints[1] |= kMwmFuncMaximize | kMwmFuncMove | kMwmFuncResize;
             WriteCardinals(id, m_motifHints, hints);
         } else {
@@ -254,6 +255,14 @@ public:
     }
 
 private:
+    // What the program looks at of a blocked window.
+    struct Facts {
+        QList<uint32_t> motifHints;
+        QList<uint32_t> states;
+        std::optional<uint32_t> desktop;
+        std::optional<QRect> geometry;
+    };
+
     // Keeps a fixed-size window that can be maximised at its size while it is
     // not maximised in any way: each step of a drag of its frame is undone as
     // it comes, and the frame keeps its place. Maximised one way only, the
@@ -366,15 +375,11 @@ private:
     // the state brings its own geometry. Minimising stays free.
     class BlockedKeeper : public QObject {
     public:
-        BlockedKeeper(X11WindowSystem& system, QWidget* window)
-            : QObject(window), m_system(system), m_window(window)
+        BlockedKeeper(X11WindowSystem& system, QWidget* window, const Facts& facts)
+            : QObject(window), m_system(system), m_window(window),
+              m_geometry(facts.geometry.value_or(window->geometry())), m_states(system.Kept(facts.states)),
+              m_desktop(facts.desktop)
         {
-            const xcb_window_t id = IdOf(window);
-            m_geometry = system.ClientGeometry(id).value_or(window->geometry());
-            m_states = system.KeptStates(id);
-            const QList<uint32_t> desktop = system.ReadCardinals(id, system.m_desktop, 1);
-            if (!desktop.isEmpty())
-                m_desktop = desktop.first();
             window->installEventFilter(this);
         }
 
@@ -404,10 +409,10 @@ private:
             const xcb_window_t id = IdOf(w);
             if (id == XCB_NONE || !w->isVisible() || (w->windowState() & Qt::WindowMinimized))
                 return;
-            const QList<uint32_t> all = m_system.ReadCardinals(id, m_system.m_state, 64);
-            if (all.contains(m_system.m_hidden))
+            const Facts facts = m_system.FactsOf(id);
+            if (facts.states.contains(m_system.m_hidden))
                 return;
-            const QList<uint32_t> now = m_system.KeptStates(id);
+            const QList<uint32_t> now = m_system.Kept(facts.states);
             bool asked = false;
             // Both ways of maximising in one request, as the window manager's
             // own maximise and restore go.
@@ -424,14 +429,11 @@ private:
                     asked = true;
                 }
             }
-            if (m_desktop) {
-                const QList<uint32_t> desktop = m_system.ReadCardinals(id, m_system.m_desktop, 1);
-                if (!desktop.isEmpty() && desktop.first() != *m_desktop) {
-                    m_system.MoveToDesktop(w, *m_desktop);
-                    asked = true;
-                }
+            if (m_desktop && facts.desktop && *facts.desktop != *m_desktop) {
+                m_system.MoveToDesktop(w, *m_desktop);
+                asked = true;
             }
-            if (!asked && m_system.ClientGeometry(id).value_or(m_geometry) != m_geometry)
+            if (!asked && facts.geometry && *facts.geometry != m_geometry)
                 m_system.PutBack(w, m_geometry, true);
         }
 
@@ -529,14 +531,32 @@ private:
                (states.contains(m_maximisedHorz) ? kHorizontally : 0);
     }
 
-    // The states of the window that a blocked window keeps.
-    QList<uint32_t> KeptStates(xcb_window_t id)
+    // Of a window's states, those that a blocked window keeps.
+    QList<uint32_t> Kept(const QList<uint32_t>& states) const
     {
         QList<uint32_t> kept;
-        for (uint32_t state : ReadCardinals(id, m_state, 64))
+        for (uint32_t state : states)
             if (m_keptStates.contains(state))
                 kept << state;
         return kept;
+    }
+
+    // What the program looks at of a blocked window (Facts), asked of the X
+    // server in one go.
+    Facts FactsOf(xcb_window_t id)
+    {
+        const auto motifHints = AskCardinals(id, m_motifHints, 5);
+        const auto states = AskCardinals(id, m_state, 64);
+        const auto desktop = AskCardinals(id, m_desktop, 1);
+        const auto size = xcb_get_geometry(m_connection, id);
+        const auto place = xcb_translate_coordinates(m_connection, id, m_root, 0, 0);
+        Facts facts;
+        facts.motifHints = Cardinals(motifHints);
+        facts.states = Cardinals(states);
+        if (const QList<uint32_t> d = Cardinals(desktop); !d.isEmpty())
+            facts.desktop = d.first();
+        facts.geometry = Geometry(size, place);
+        return facts;
     }
 
     // Asks the window manager to add or remove one or two states of a shown
@@ -594,9 +614,13 @@ private:
     // the X server has it now.
     std::optional<QRect> ClientGeometry(xcb_window_t id)
     {
-        auto* size = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr);
-        auto* place = xcb_translate_coordinates_reply(m_connection,
-                                                      xcb_translate_coordinates(m_connection, id, m_root, 0, 0), nullptr);
+        return Geometry(xcb_get_geometry(m_connection, id), xcb_translate_coordinates(m_connection, id, m_root, 0, 0));
+    }
+
+    std::optional<QRect> Geometry(xcb_get_geometry_cookie_t sizeAsked, xcb_translate_coordinates_cookie_t placeAsked)
+    {
+        auto* size = xcb_get_geometry_reply(m_connection, sizeAsked, nullptr);
+        auto* place = xcb_translate_coordinates_reply(m_connection, placeAsked, nullptr);
         std::optional<QRect> geometry;
         if (size && place)
             geometry = QRect(place->dst_x, place->dst_y, size->width, size->height);
@@ -670,12 +694,11 @@ private:
                                                                       : XCB_NONE;
     }
 
+    // The program's top-level window whose native window is `id`, if any.
     static QWidget* WindowOf(xcb_window_t id)
     {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (IdOf(window) == id)
-                return window;
-        return nullptr;
+        QWidget* window = id != XCB_NONE ? QWidget::find(id) : nullptr;
+        return window && window->isWindow() ? window : nullptr;
     }
 
     xcb_client_message_event_t Message(QWidget* window, uint32_t type) const
@@ -698,9 +721,20 @@ private:
     // A property of 32-bit items; empty when the window has none (or is gone).
     QList<uint32_t> ReadCardinals(xcb_window_t id, uint32_t property, uint32_t count)
     {
+        return Cardinals(AskCardinals(id, property, count));
+    }
+
+    // The same asked first, and read when the answer is needed: several
+    // questions asked together cost one wait for the X server.
+    xcb_get_property_cookie_t AskCardinals(xcb_window_t id, uint32_t property, uint32_t count)
+    {
+        return xcb_get_property(m_connection, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, count);
+    }
+
+    QList<uint32_t> Cardinals(xcb_get_property_cookie_t asked)
+    {
         QList<uint32_t> values;
-        auto* reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, count), nullptr);
+        auto* reply = xcb_get_property_reply(m_connection, asked, nullptr);
         if (reply && reply->format == 32) {
             const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
             const int n = xcb_get_property_value_length(reply) / 4;
