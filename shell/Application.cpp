@@ -109,14 +109,14 @@ public:
     }
     void QuitRequested() override { m_app.Terminate(); }
     void BlockedWindowChosen() override { TForm::BringBackModal(); }
-    void WindowClosedFromOutside(QWidget* window) override
+    void WindowClosedFromOutside(QWidget* window, bool programActive) override
     {
         if (window == m_app.MainForm()) {
             m_app.Terminate();
             return;
         }
         if (auto* form = qobject_cast<TForm*>(window))
-            form->ClosedFromOutside();
+            form->ClosedFromOutside(programActive);
     }
 
 private:

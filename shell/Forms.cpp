@@ -357,6 +357,12 @@ int TForm::ShowModal()
     ModalResult = mrNone;
     m_closingWhileActive = false;
 
+    if (m_minimisedWithProgram) {
+        // Closed while minimised only because the whole program was: it
+        // reopens as the user left it.
+        m_minimisedWithProgram = false;
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && m_normalGeometry.isValid()) {
         // A window reopened maximised is built at its normal size first, so
         // that restoring it brings that size back.
@@ -394,7 +400,12 @@ int TForm::ShowModal()
     for (const QPointer<TForm>& form : std::as_const(blocked))
         if (form)
             Application->WindowSystem().Blocked(form, false);
-    if (reactivate && previous && previous->isVisible() && !Application->Terminated())
+    // The window it was opened from may hold the keyboard already (the window
+    // manager gave it the keyboard while this one was minimised): it is
+    // activated all the same, since the toolkit took that keyboard for a
+    // blocked window's and passes its keys on again only once it is.
+    if (previous && previous->isVisible() && !Application->Terminated() &&
+        (reactivate || Application->WindowSystem().IsActive(previous)))
         previous->activateWindow();
     return mrCancel;
 }
@@ -411,7 +422,7 @@ void TForm::BringBackModal()
     top->activateWindow();
 }
 
-void TForm::ClosedFromOutside()
+void TForm::ClosedFromOutside(bool wasActive)
 {
     if (!isVisible())
         return;
@@ -420,10 +431,12 @@ void TForm::ClosedFromOutside()
         while (s_modalStack.last() != this) {
             TForm* top = s_modalStack.takeLast();
             top->m_closedFromOutside = true;
+            top->m_takenWhileActive = wasActive;
             top->close();
         }
     }
     m_closedFromOutside = true;
+    m_takenWhileActive = wasActive;
     close();
 }
 
@@ -457,9 +470,13 @@ void TForm::closeEvent(QCloseEvent* event)
         Application->Terminate();
         return;
     }
-    // A window that another program took away was the user's to close: the
-    // window it was opened from is activated again.
-    m_closingWhileActive = isActiveWindow() || m_closedFromOutside;
+    // A window that another program took away while the program was active
+    // is closed as if by the user while it was active: the window it was
+    // opened from is activated again.
+    m_closingWhileActive = m_closedFromOutside ? m_takenWhileActive : Application->WindowSystem().IsActive(this);
+    m_closedFromOutside = false;
+    if (TForm* main = Application->MainForm())
+        m_minimisedWithProgram = main->m_minimisedWithMain.removeAll(this) > 0;
     // The toolkit gives up the native window with the close; what the window
     // would be when restored from maximised is kept for its next showing.
     m_normalGeometry = normalGeometry();

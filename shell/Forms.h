@@ -43,9 +43,10 @@ public:
     // it: the user turned to a window that it blocks.
     static void BringBackModal();
     // Another program destroyed or hid the window: it closes as if the user
-    // had closed it while it was active, with every modal window opened from
-    // it before it.
-    void ClosedFromOutside();
+    // had closed it, with every modal window opened from it before it.
+    // `wasActive`: the program had the active window then, so the window it
+    // was opened from is activated again.
+    void ClosedFromOutside(bool wasActive);
 
     int ModalResult = mrNone;
 
@@ -114,6 +115,8 @@ private:
     QList<QPointer<TForm>> m_minimisedWithMain;
     bool m_closingWhileActive = false;
     bool m_closedFromOutside = false;
+    bool m_takenWhileActive = false;
+    bool m_minimisedWithProgram = false;
     QEventLoop* m_loop = nullptr;
     static inline QList<TForm*> s_modalStack;
 };

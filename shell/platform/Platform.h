@@ -38,8 +38,9 @@ public:
     // The user turned to a window that the newest modal window blocks.
     virtual void BlockedWindowChosen() = 0;
     // Another program destroyed or hid one of the program's windows: it counts
-    // as closed by the user.
-    virtual void WindowClosedFromOutside(QWidget* window) = 0;
+    // as closed by the user; `programActive` tells whether one of the
+    // program's windows was the active window at that moment.
+    virtual void WindowClosedFromOutside(QWidget* window, bool programActive) = 0;
 };
 
 // Chooses the toolkit's platform, before the toolkit starts, where neither the
@@ -119,14 +120,19 @@ public:
         return {};
     }
 
+    // Whether `window` is the active window, as the window system has told so
+    // far (the toolkit takes a while to believe that a window lost the
+    // keyboard).
+    virtual bool IsActive(const QWidget* window) const;
+
     // Whether Alt+F4 that reaches the program is the program's to handle: no
     // window manager took it.
     virtual bool ClosesOnAltF4() const { return false; }
 
     // `window` has a fixed size, its minimum size, yet can be maximised: the
     // user must not resize it by its frame. By default a resize from outside
-    // is undone.
-    void KeepFixedSize(QWidget* window);
+    // is undone while the window is not maximised.
+    virtual void KeepFixedSize(QWidget* window);
 
     // `window` has been placed centred on the screen, its frame's top-left at
     // `place`, before the window system told the extent of its frame. By

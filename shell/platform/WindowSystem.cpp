@@ -103,6 +103,11 @@ QString ToolkitStartFailureText()
                               : QStringLiteral("não foi possível iniciar a plataforma gráfica \"%1\"").arg(platform);
 }
 
+bool WindowSystem::IsActive(const QWidget* window) const
+{
+    return window->isActiveWindow();
+}
+
 void WindowSystem::KeepFixedSize(QWidget* window)
 {
     new FixedSizeKeeper(window);

@@ -193,6 +193,23 @@ e2e_expect_running() {
   e2e_running || e2e_fail "the program ended ($1)"
 }
 
+# The program still answers as it should, whatever the scenario did to it: from
+# the active main window, a window opens from the menu and closes again, and
+# "&Sair" ends the program with exit code 0.
+e2e_end_usable() {
+  e2e_step "the program still opens and closes a window, and \"&Sair\" ends it with exit code 0"
+  e2e_wait_active "Menu Principal"
+  e2e_menu alt+p Return
+  e2e_wait_window "Cadastro de Produtos"
+  e2e_wait_active "Cadastro de Produtos"
+  xdotool key alt+F4
+  e2e_wait_until "the closing of \"Cadastro de Produtos\"" e2e_no_client "Cadastro de Produtos"
+  e2e_wait_active "Menu Principal"
+  xdotool key alt+s
+  e2e_wait_exit
+  e2e_expect "$E2E_EXIT" 0 "the exit code"
+}
+
 # ---------------------------------------------------------------------------
 # Windows
 

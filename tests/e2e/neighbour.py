@@ -21,6 +21,10 @@ exits 0; "ready" on a line of its own where it goes on serving until killed.
                               "connected" for each
   key KEYCODE [MODIFIER]      presses a key by its code through XTest, with
                               MODIFIER (a keycode) held
+  frames WINDOW               watches a top-level window (a window manager's
+                              frame, by its id): prints "ready", then
+                              "X Y WIDTH HEIGHT" each time it is moved or
+                              resized, until killed
 """
 import os
 import select
@@ -184,6 +188,19 @@ def key(code, modifier=None):
     print("pressed")
 
 
+def frames(window):
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    d = display.Display()
+    w = d.create_resource_object("window", window)
+    w.change_attributes(event_mask=X.StructureNotifyMask)
+    d.sync()
+    print("ready", flush=True)
+    while True:
+        e = d.next_event()
+        if e.type == X.ConfigureNotify and e.window.id == window:
+            print(e.x, e.y, e.width, e.height, flush=True)
+
+
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
     if command == "multiple":
@@ -196,6 +213,8 @@ if __name__ == "__main__":
         silent_owner()
     elif command == "silent-server":
         silent_server(args[0])
+    elif command == "frames":
+        frames(int(args[0], 0))
     elif command == "key":
         key(int(args[0]), int(args[1]) if len(args) > 1 else None)
     else:

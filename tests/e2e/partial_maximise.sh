@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A window manager may maximise a window in one direction only (openbox: the
+# middle or right button on the maximise button, or a request): the main window
+# and the product lookup window, fixed in size, take it as they take the full
+# maximise. Their frame fills the screen that way, and restored they come back
+# to their own place and size.
+source "$(dirname "$0")/lib.sh" "$@"
+
+frame_of() { e2e_geometry "$1"; E2E_TEXT="${E2E_FW}x$E2E_FH+$E2E_FX+$E2E_FY"; }
+frame_is() { frame_of "$1"; [ "$E2E_TEXT" = "$2" ]; }
+state_has() { [[ $(e2e_net_wm_state "$1") == *"$2"* ]]; }
+unmaximised() { [[ $(e2e_net_wm_state "$1") != *_NET_WM_STATE_MAXIMIZED* ]]; }
+# The frame spans the screen (1024 x 768) vertically or horizontally, and keeps
+# its place and size the other way.
+spans() {
+  frame_of "$1"
+  case $2 in
+    vert) [ "$E2E_FY,$E2E_FH,$E2E_FX,$E2E_FW" = "0,768,$3,$4" ] ;;
+    horz) [ "$E2E_FX,$E2E_FW,$E2E_FY,$E2E_FH" = "0,1024,$3,$4" ] ;;
+  esac
+}
+
+# check WINDOW TITLE: maximises the window one way at a time and restores it.
+check() {
+  local w=$1 title=$2 dir normal fx fy fw fh
+  frame_of "$w"
+  normal=$E2E_TEXT
+  fx=$E2E_FX fy=$E2E_FY fw=$E2E_FW fh=$E2E_FH
+  for dir in vert horz; do
+    e2e_step "\"$title\" maximised ${dir}ically only spans the screen that way"
+    wmctrl -i -r "$w" -b "add,maximized_$dir"
+    e2e_wait_until "the state maximised ${dir}ically" state_has "$w" "_NET_WM_STATE_MAXIMIZED_${dir^^}"
+    e2e_quiet_period "the maximising"
+    if [ "$dir" = vert ]; then
+      spans "$w" vert "$fx" "$fw" || e2e_fail "the frame is $E2E_TEXT, not ${fw}x768+$fx+0"
+    else
+      spans "$w" horz "$fy" "$fh" || e2e_fail "the frame is $E2E_TEXT, not 1024x$fh+0+$fy"
+    fi
+    e2e_step "\"$title\" restored from maximised ${dir}ically comes back to $normal"
+    wmctrl -i -r "$w" -b "remove,maximized_$dir"
+    e2e_wait_until "the restoring" unmaximised "$w"
+    e2e_within "$E2E_LIMIT" frame_is "$w" "$normal" || e2e_fail "the frame is $E2E_TEXT, not $normal"
+    e2e_quiet_period "any late move"
+    frame_is "$w" "$normal" || e2e_fail "the frame is now $E2E_TEXT, not $normal"
+  done
+}
+
+e2e_begin
+e2e_start
+check "$E2E_MAIN" "Menu Principal"
+
+e2e_menu alt+p Down Return
+e2e_wait_window "Consulta de Produtos"
+e2e_wait_active "Consulta de Produtos"
+check "$E2E_WIN" "Consulta de Produtos"
+xdotool key alt+F4
+e2e_wait_until "the closing of \"Consulta de Produtos\"" e2e_no_client "Consulta de Produtos"
+
+e2e_end_usable
+e2e_end
