@@ -10,6 +10,9 @@
 #   fonts/: the stand-in for "MS Sans Serif" and DejaVu Sans Condensed, with
 #   their licences; licenses/: the program's, the toolkit's and the runtime's.
 
+# Installing and packing need the program only, not every test.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 # A program of the graphical subsystem: no console window opens with it.
 set_target_properties(loja PROPERTIES WIN32_EXECUTABLE ON)
 set(LOJA_RC_ICON ${PROJECT_SOURCE_DIR}/resources/icons/loja.ico)
@@ -97,6 +100,6 @@ set(CPACK_NSIS_MUI_UNIICON ${LOJA_RC_ICON})
 set(CPACK_NSIS_INSTALLED_ICON_NAME loja.exe)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for a 64-bit program: it writes the 64-bit registry.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "XTarget amd64-unicode")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

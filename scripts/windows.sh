@@ -3,7 +3,7 @@
 # gathered with exactly the libraries and plugins it needs into a folder that
 # runs as it is on any Windows machine, and packed into a Windows installer.
 #
-#   scripts/windows.sh [BUILD_DIR]      (default: build-windows/)
+#   scripts/windows.sh [--checks] [BUILD_DIR]      (default: build-windows/)
 #
 # gives
 #   BUILD_DIR/                  the build (preset "windows-cross")
@@ -11,6 +11,7 @@
 #                               anywhere and run loja.exe
 #   BUILD_DIR/package/Loja-<version>-win64.exe
 #                               the installer (NSIS; /S installs silently)
+# and, with --checks, the programs of the Windows checks (tests/windows/).
 #
 # The Qt for Windows comes from LOJA_QT_WINDOWS (an installed Qt 6.4 for
 # MinGW-w64 x86-64, as unpacked from ../shared/windows/), or else from the
@@ -19,7 +20,8 @@
 #   LOJA_WINDOWS_CACHE  the cache (default: ~/.cache/loja-windows)
 #   scripts/windows.sh --qt      only makes sure the cache has its Qt; prints it
 #   scripts/windows.sh --which-qt  prints the Qt that would be used, if any
-#                                (exit code 1 when there is none at hand)
+#                                (exit code 1 when there is none at hand, 2
+#                                when LOJA_QT_WINDOWS names no Qt for Windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${LOJA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/loja-windows}
@@ -38,7 +40,7 @@ is_qt() {
 }
 which_qt() {
   if [ -n "${LOJA_QT_WINDOWS:-}" ]; then
-    is_qt "$LOJA_QT_WINDOWS" || { echo "LOJA_QT_WINDOWS=$LOJA_QT_WINDOWS holds no Qt for Windows" >&2; return 1; }
+    is_qt "$LOJA_QT_WINDOWS" || { echo "LOJA_QT_WINDOWS=$LOJA_QT_WINDOWS holds no Qt for Windows" >&2; return 2; }
     echo "$LOJA_QT_WINDOWS"
     return 0
   fi
@@ -141,19 +143,21 @@ case "${1:-}" in
   ;;
 esac
 
+checks=
+if [ "${1:-}" = --checks ]; then checks=1; shift; fi
 build=${1:-$root/build-windows}
 "$root/scripts/setup.sh" windows
 qt=$(qt_for_windows)
 echo "Qt for Windows: $qt"
 export LOJA_QT_WINDOWS=$qt
-if [ "$build" = "$root/build-windows" ]; then
-  cmake --preset windows-cross >/dev/null
-else
-  cmake --preset windows-cross -B "$build" >/dev/null
-fi
-cmake --build "$build"
+cmake --preset windows-cross -B "$build" >/dev/null
+# The program (with --checks, also the programs that the Windows checks run).
+targets=(loja)
+if [ -n "$checks" ]; then targets+=(windows_checks); fi
+cmake --build "$build" --target "${targets[@]}"
 # The folder to copy, and the installer.
 rm -rf "$build/Loja"
 cmake --install "$build" --prefix "$build/Loja" --strip >/dev/null
 (cd "$build" && cpack -G NSIS -B "$build/package" >/dev/null)
+rm -rf "$build/package/_CPack_Packages"
 ls "$build"/package/*.exe

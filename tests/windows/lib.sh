@@ -66,10 +66,15 @@ win_begin() {
   trap win_cleanup EXIT
 }
 
+# Files that a scenario puts beside the program, taken away at its end.
+WIN_TEMP_FILES=()
+
 # Ends the program and everything else of the prefix, then the X session.
 win_cleanup() {
+  local f
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
+  for f in "${WIN_TEMP_FILES[@]}"; do rm -f "$f"; done
   e2e_cleanup
 }
 

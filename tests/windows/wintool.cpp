@@ -15,8 +15,14 @@
 //                                  (WM_CLOSE), as another program would
 //   wintool shortcut FILE.lnk      the shortcut's target and icon
 //   wintool version FILE           the file's version information
+//   wintool icons FILE             how many icons the file holds
+//   wintool metrics                the screen's size and the width of a
+//                                  resizable frame's border
+//   wintool intl                   tells every window that the regional
+//                                  settings changed, as the Control Panel does
 #include <windows.h>
 #include <shlobj.h>
+#include <shellapi.h>
 #include <shobjidl.h>
 #include <tlhelp32.h>
 
@@ -232,6 +238,28 @@ int Version(const wchar_t* file)
     return 0;
 }
 
+int Icons(const wchar_t* file)
+{
+    Print(L"icons=" + std::to_wstring(ExtractIconExW(file, -1, nullptr, nullptr, 0)) + L"\n");
+    return 0;
+}
+
+int Metrics()
+{
+    Print(L"screen=" + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" +
+          std::to_wstring(GetSystemMetrics(SM_CYSCREEN)) + L"\nsizeframe=" +
+          std::to_wstring(GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER)) + L"\n");
+    return 0;
+}
+
+int RegionalSettingsChanged()
+{
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
+                        5000, &ignored);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -246,6 +274,12 @@ int wmain(int argc, wchar_t** argv)
         return Shortcut(argv[2]);
     if (argc == 3 && wcscmp(argv[1], L"version") == 0)
         return Version(argv[2]);
-    std::fprintf(stderr, "usage: wintool launch STATE PROGRAM | windows NAME | close TITLE | shortcut FILE | version FILE\n");
+    if (argc == 3 && wcscmp(argv[1], L"icons") == 0)
+        return Icons(argv[2]);
+    if (argc == 2 && wcscmp(argv[1], L"metrics") == 0)
+        return Metrics();
+    if (argc == 2 && wcscmp(argv[1], L"intl") == 0)
+        return RegionalSettingsChanged();
+    std::fprintf(stderr, "usage: wintool launch STATE PROGRAM | windows NAME | close TITLE | shortcut FILE | version FILE | icons FILE | metrics | intl\n");
     return 2;
 }
