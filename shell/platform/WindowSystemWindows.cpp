@@ -19,6 +19,8 @@
 //   window back.
 // - A close request for the task-bar window, or for the main window while a
 //   modal window blocks it (which the toolkit would drop), ends the program.
+// - A change of the regional settings reaches the controls (the date
+//   separator of the masked fields).
 // - The end of the session ends the program at once: its windows are taken down
 //   and the process ends with exit code 0 before the system ends it.
 //
@@ -36,6 +38,7 @@
 #include <qpa/qplatformwindow.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <tuple>
 
 #include <windows.h>
@@ -129,6 +132,9 @@ public:
             EndSession();
             return true;
         }
+        if (msg->message == WM_SETTINGCHANGE && msg->lParam &&
+            std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"intl") == 0)
+            RegionalSettingsChanged();
         const HWND task = HandleOf(m_taskWindow);
         if (!task)
             return false;
@@ -278,6 +284,22 @@ private:
         }, Qt::QueuedConnection);
     }
 
+    // The regional settings changed (every top-level window is told): the
+    // controls hear of it once, as of a change of their locale.
+    void RegionalSettingsChanged()
+    {
+        if (m_localeChangePending)
+            return;
+        m_localeChangePending = true;
+        QMetaObject::invokeMethod(qApp, [this] {
+            m_localeChangePending = false;
+            for (QWidget* widget : QApplication::allWidgets()) {
+                QEvent change(QEvent::LocaleChange);
+                QApplication::sendEvent(widget, &change);
+            }
+        }, Qt::QueuedConnection);
+    }
+
     // The session ends: the system ends the process as soon as this message
     // is answered, so the program ends now, in order and with exit code 0.
     [[noreturn]] void EndSession()
@@ -295,6 +317,7 @@ private:
     QWindow* m_taskWindow = nullptr;
     QObject* m_owner = nullptr;
     bool m_mainPending = false;
+    bool m_localeChangePending = false;
 };
 
 } // namespace

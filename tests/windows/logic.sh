@@ -20,7 +20,7 @@ for t in tests/mask/tst_mask_logic tests/mask/tst_mask_edit; do
   rm -f "$log"
   # (The test library's own output file: what it writes to standard output does
   # not come through Wine here.)
-  if ! wine "$WIN_BUILD/$t.exe" -o "$(winepath -w "$log" 2>/dev/null),txt" >"$log.wine" 2>&1; then
+  if ! wine "$WIN_BUILD/$t.exe" -o "$(winepath -w "$log" 2>/dev/null),txt" >"${log%.log}-wine.log" 2>&1; then
     tr -d '\r' <"$log" | grep -v '^PASS' | sed 's/^/   | /' >&2
     e2e_fail "$(basename "$t") failed under Wine"
   fi

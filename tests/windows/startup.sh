@@ -91,6 +91,7 @@ done
 differing=$(compare -metric AE "${masks[@]}" null: 2>&1) || true
 rm -f "${masks[@]}"
 e2e_expect "$differing" 0 "dark pixels that differ from the Linux program's"
+rm -f "$E2E_OUT/$E2E_NAME-registration.png"
 
 e2e_step "the close box closes it; \"&Sair\" ends the program with exit code 0"
 e2e_click_close_box "$registration"
