@@ -99,6 +99,8 @@ set(CPACK_NSIS_MUI_ICON ${LOJA_RC_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${LOJA_RC_ICON})
 set(CPACK_NSIS_INSTALLED_ICON_NAME loja.exe)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# bzip2: a few per cent larger than lzma, packed in a third of the time.
+set(CPACK_NSIS_COMPRESSOR "/SOLID bzip2")
 # A 64-bit installer for a 64-bit program: it writes the 64-bit registry.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_STRIP_FILES ON)

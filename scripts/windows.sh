@@ -150,7 +150,7 @@ build=${1:-$root/build-windows}
 qt=$(qt_for_windows)
 echo "Qt for Windows: $qt"
 export LOJA_QT_WINDOWS=$qt
-cmake --preset windows-cross -B "$build" >/dev/null
+(cd "$root" && cmake --preset windows-cross -B "$build" >/dev/null)
 # The program (with --checks, also the programs that the Windows checks run).
 targets=(loja)
 if [ -n "$checks" ]; then targets+=(windows_checks); fi

@@ -20,6 +20,8 @@
 # reaches them as QT_X=value.
 
 WIN_BUILD=$(cd "${1:?the Windows build folder is the first argument}" && pwd)
+# Wine starts its own processes with the first program: waits are longer.
+export E2E_LIMIT=${E2E_LIMIT:-30}
 WIN_APP=$WIN_BUILD/Loja
 WIN_TOOL=$WIN_BUILD/tests/windows/wintool.exe
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)/lib.sh" wine
@@ -60,8 +62,16 @@ win_buttons() {
   awk -F'\t' '$0 ~ /\tbutton=1\t/ { print substr($1, 7) }' <<<"$WIN_LIST"
 }
 
+# No Wine of the prefix from before runs on: its processes (its desktop among
+# them) belong to the display they were started on.
+win_end_wine() {
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+}
+
 win_begin() {
   [ -d "$WINEPREFIX" ] || e2e_fail "no Wine prefix at $WINEPREFIX (prefix.sh makes it)"
+  win_end_wine
   e2e_begin
   trap win_cleanup EXIT
 }
@@ -72,8 +82,7 @@ WIN_TEMP_FILES=()
 # Ends the program and everything else of the prefix, then the X session.
 win_cleanup() {
   local f
-  wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
+  win_end_wine
   for f in "${WIN_TEMP_FILES[@]}"; do rm -f "$f"; done
   e2e_cleanup
 }

@@ -12,6 +12,11 @@ pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread
 export WINEPATH="$(winepath -w "$qt/bin" 2>/dev/null);$(winepath -w "$runtime" 2>/dev/null);$(winepath -w "$pthread" 2>/dev/null)"
 export WINEQT_PLUGIN_PATH=$(winepath -w "$qt/plugins" 2>/dev/null)
 export WINEQT_QPA_PLATFORM=offscreen
+# No display: Wine's desktop of this prefix is one without any, and ends with
+# the scenario.
+unset DISPLAY
+win_end_wine
+trap win_end_wine EXIT
 
 for t in tests/mask/tst_mask_logic tests/mask/tst_mask_edit; do
   e2e_step "$(basename "$t") under Wine"

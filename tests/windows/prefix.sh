@@ -3,6 +3,7 @@
 # folder: prefix.sh BUILD. A crash ends the program at once (no Wine debugger
 # to answer); the regional settings are Wine's defaults for the C locale.
 set -euo pipefail
+mkdir -p "$1"
 build=$(cd "$1" && pwd)
 export WINEPREFIX=$build/wine-prefix HOME=$build/wine-home WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
