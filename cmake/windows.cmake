@@ -19,6 +19,10 @@ set(LOJA_RC_ICON ${PROJECT_SOURCE_DIR}/resources/icons/loja.ico)
 set(LOJA_RC_MANIFEST ${PROJECT_SOURCE_DIR}/resources/windows/loja.manifest)
 configure_file(${PROJECT_SOURCE_DIR}/resources/windows/loja.rc.in ${PROJECT_BINARY_DIR}/loja.rc @ONLY)
 target_sources(loja PRIVATE ${PROJECT_BINARY_DIR}/loja.rc)
+if(MSVC)
+  # The manifest is the resource file's; the linker adds none of its own.
+  target_link_options(loja PRIVATE /MANIFEST:NO)
+endif()
 set_property(SOURCE ${PROJECT_BINARY_DIR}/loja.rc APPEND PROPERTY OBJECT_DEPENDS
   ${LOJA_RC_ICON} ${LOJA_RC_MANIFEST})
 

@@ -104,18 +104,23 @@ public:
             form->installEventFilter(m_owner);
 
         const HWND task = HandleOf(m_taskWindow);
-        switch (LaunchShowState()) {
+        const LaunchShow launch = LaunchShowState();
+        const bool minimised = launch == LaunchShow::MinimizedWithoutActivating;
+        ShowWindow(task, minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+        // Windows may take the first window a program shows as the one the
+        // launch request is for, whatever it is asked: the task-bar window is
+        // put right if so.
+        if (!IsWindowVisible(task) || bool(IsIconic(task)) != minimised)
+            ShowWindow(task, minimised ? SW_SHOWMINNOACTIVE : SW_RESTORE);
+        switch (launch) {
         case LaunchShow::MinimizedWithoutActivating:
-            ShowWindow(task, SW_SHOWMINNOACTIVE);
             m_mainPending = true;
             break;
         case LaunchShow::Maximized:
-            ShowWindow(task, SW_SHOWNOACTIVATE);
             window->showMaximized();
             window->activateWindow();
             break;
         case LaunchShow::Normal:
-            ShowWindow(task, SW_SHOWNOACTIVATE);
             window->show();
             window->activateWindow();
             break;
