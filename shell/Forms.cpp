@@ -156,10 +156,6 @@ void TForm::ReadSettings()
         flags |= Qt::WindowMinimizeButtonHint;
     if (m_maximizable)
         flags |= Qt::WindowMaximizeButtonHint;
-    // A fixed border on Windows: the thin frame of a window that cannot be
-    // resized (no other window system reads this hint).
-    if (m_borderStyle == bsSingle)
-        flags |= Qt::MSWindowsFixedSizeDialogHint;
     setWindowFlags(flags);
 }
 

@@ -149,7 +149,7 @@ public:
     // `window` has a fixed size, its minimum size, yet can be maximised: the
     // user must not resize it by its frame. By default a resize from outside
     // is undone.
-    void KeepFixedSize(QWidget* window);
+    virtual void KeepFixedSize(QWidget* window);
 
     // `window` has been placed centred on the screen, its frame's top-left at
     // `place`, before the window system told the extent of its frame. By

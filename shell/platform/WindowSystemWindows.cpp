@@ -24,6 +24,9 @@
 // - The end of the session ends the program at once: its windows are taken down
 //   and the process ends with exit code 0 before the system ends it.
 //
+// - Fixed-border windows have the thin frame of a window that cannot be
+//   resized.
+//
 // Blocked windows are disabled by the toolkit itself, title bar included, as
 // the system disables the owners of a modal dialog; Alt+F4 and the close box go
 // through the system's own close request.
@@ -32,6 +35,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -100,8 +104,13 @@ public:
         // Every window is owned by the task-bar window, named again before each
         // showing: the toolkit names a window's owner as it shows it.
         m_owner = new OwnerKeeper(m_taskWindow);
-        for (QWidget* form : QApplication::topLevelWidgets())
+        for (QWidget* form : QApplication::topLevelWidgets()) {
+            // A fixed border (a fixed size, or a least size kept): the thin
+            // frame of a window that cannot be resized by it.
+            if (form->minimumSize() == form->maximumSize() || m_keptFixed.contains(form))
+                form->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
             form->installEventFilter(m_owner);
+        }
 
         const HWND task = HandleOf(m_taskWindow);
         const LaunchShow launch = LaunchShowState();
@@ -126,6 +135,12 @@ public:
             break;
         }
         return true;
+    }
+
+    void KeepFixedSize(QWidget* window) override
+    {
+        WindowSystem::KeepFixedSize(window);
+        m_keptFixed << window;
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override
@@ -321,6 +336,7 @@ private:
     QPointer<QWidget> m_main;
     QWindow* m_taskWindow = nullptr;
     QObject* m_owner = nullptr;
+    QList<QPointer<QWidget>> m_keptFixed;
     bool m_mainPending = false;
     bool m_localeChangePending = false;
 };
