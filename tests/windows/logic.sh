@@ -12,6 +12,9 @@ pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread
 export WINEPATH="$(winepath -w "$qt/bin" 2>/dev/null);$(winepath -w "$runtime" 2>/dev/null);$(winepath -w "$pthread" 2>/dev/null)"
 export WINEQT_PLUGIN_PATH=$(winepath -w "$qt/plugins" 2>/dev/null)
 export WINEQT_QPA_PLATFORM=offscreen
+# The fonts are those that come with the program (the offscreen platform of
+# Windows knows no others).
+export WINEQT_QPA_FONTDIR=$(winepath -w "$WIN_APP/fonts" 2>/dev/null)
 # No display: Wine's desktop of this prefix is one without any, and ends with
 # the scenario.
 unset DISPLAY
