@@ -2,8 +2,9 @@
 # Modal windows under Wine: each menu command opens its window modally, owned by
 # the task-bar window and with no task-bar button of its own; meanwhile the main
 # window is disabled (Windows' own disabling) and ignores the keyboard and the
-# mouse; Alt+F4 (the window manager's, and Windows' own) and the close box
-# close the window and the main window is usable again. A lookup window opens its update window on top of itself, and is
+# mouse; Alt+F4 (Windows' own: the window manager binds no keys here) and the
+# close box (the window manager's close request) close the window and the main
+# window is usable again. A lookup window opens its update window on top of itself, and is
 # disabled while it is open. Alt+F4 on the main window ends the program with
 # exit code 0.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -41,6 +42,13 @@ close_window() {
   e2e_wait_active "$4"
 }
 
+# openbox takes Alt+F4 itself, and asks Wine to close the window as its close
+# box does: here it binds no keys, so that Alt+F4 is Windows' own.
+export XSESSION_OPENBOX_CONFIG=$WIN_BUILD/openbox-no-keys.xml
+cat >"$XSESSION_OPENBOX_CONFIG" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard></keyboard></openbox_config>
+XML
 win_begin
 win_start
 
@@ -98,28 +106,6 @@ for side in "alt+f Down Return|Consultas de Funcionários|frmAtualizaFuncionario
   expect_window "$lookup" enabled 1
   close_window "$lookup" alt+F4 "$lookup_window" "Menu Principal"
 done
-
-e2e_step "Alt+F4 that no window manager takes is Windows' own: it closes the window"
-# openbox takes Alt+F4 itself (and asks Wine to close the window): it makes way
-# for one without any key bindings.
-cat >"$WIN_BUILD/openbox-no-keys.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard></keyboard></openbox_config>
-XML
-wm_check() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p'; }
-wm_other_than() { local now; now=$(wm_check); [ -n "$now" ] && [ "$now" != "$1" ]; }
-old_wm=$(wm_check)
-openbox --replace --sm-disable --config-file "$WIN_BUILD/openbox-no-keys.xml" >/dev/null 2>&1 &
-xsession_pids+=($!)
-e2e_wait_until "the window manager without keys" wm_other_than "$old_wm"
-xdotool windowactivate "$E2E_MAIN"
-e2e_wait_active "Menu Principal"
-e2e_menu alt+p Return
-e2e_wait_window "Cadastro de Produtos"
-e2e_wait_active "Cadastro de Produtos"
-xdotool key alt+F4
-e2e_wait_until "the closing of \"Cadastro de Produtos\" with Alt+F4" e2e_no_client "Cadastro de Produtos"
-e2e_wait_active "Menu Principal"
 
 e2e_step "Alt+F4 on the main window ends the program with exit code 0"
 xdotool key alt+F4
