@@ -27,6 +27,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(
     "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
     "-ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+  # GCC's tracking of variables' locations for the debugger (by assignments)
+  # comes out differently with precompiled headers made in folders of other
+  # lengths: the program's code is the same, its build ID is not. The plain
+  # tracking gives the same result in any folder.
+  add_compile_options(-fno-var-tracking-assignments)
 endif()
 # The code generated for the window classes includes their headers by name,
 # found through the include folders, not by a path from the build folder to

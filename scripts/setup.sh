@@ -3,6 +3,10 @@
 # when they are missing. Safe to run again: it installs nothing that is there.
 #   scripts/setup.sh          everything: build, program, tests, benchmarks
 #   scripts/setup.sh run      only what building and running the program needs
+#   scripts/setup.sh windows  what building for Windows and checking the
+#                             program under Wine needs (scripts/windows.sh and
+#                             the test command ask for it only when a Qt for
+#                             Windows is at hand)
 set -euo pipefail
 
 # Building and running the program, also without a display (Xvfb, openbox, a
@@ -13,7 +17,16 @@ packages=(
   fonts-wine fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils dbus imagemagick
 )
-if [ "${1:-}" != run ]; then
+if [ "${1:-}" = windows ]; then
+  packages=(
+    # The cross build (Debian's Qt tools: moc, uic, rcc) and the installer.
+    cmake ninja-build qt6-base-dev-tools g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis
+    # Qt for Windows from Debian's source, when none is given: its unpacking.
+    dpkg-dev xz-utils
+    # The checks: Wine on the end-to-end tests' X session.
+    wine64 wine xvfb xauth openbox xdotool x11-utils x11-xserver-utils dbus imagemagick xclip
+  )
+elif [ "${1:-}" != run ]; then
   packages+=(
     # End-to-end tests, the sanitizer pass and the benchmarks.
     xclip wmctrl clang libclang-rt-14-dev valgrind

@@ -2,7 +2,8 @@
 # a private D-Bus session bus, and stops them again. Every process started is
 # recorded and ended, also on failure.
 #   xsession_start [WIDTHxHEIGHT] [DPI]   sets DISPLAY, DBUS_SESSION_BUS_ADDRESS
-#   (XSESSION_WM=none: no window manager at all)
+#   (XSESSION_WM=none: no window manager at all; XSESSION_OPENBOX_CONFIG=FILE:
+#   openbox with that configuration instead of its own)
 #   xsession_stop
 #
 # The program talks to the session bus at start-up (Qt asks it for a global menu
@@ -45,7 +46,7 @@ xsession_start() {
   xsession_bus || return 1
   if [ "$dpi" != 96 ]; then echo "Xft.dpi: $dpi" | xrdb -merge; fi
   if [ "${XSESSION_WM:-openbox}" = none ]; then return 0; fi
-  openbox --sm-disable >/dev/null 2>&1 &
+  openbox --sm-disable ${XSESSION_OPENBOX_CONFIG:+--config-file "$XSESSION_OPENBOX_CONFIG"} >/dev/null 2>&1 &
   xsession_pids+=($!)
   for i in $(seq 1 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

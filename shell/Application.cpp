@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +56,7 @@ int& PrepareStart(int argc, char** argv)
     Platform::QuitSignals::Catch();
     static char fallbackName[] = "loja";
     g_toolkitArgv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
-    g_programName = TApplication::FileNameOf(QString::fromLocal8Bit(g_toolkitArgv[0]));
+    g_programName = TApplication::FileNameOf(Platform::ProgramFile(g_toolkitArgv[0]));
     Platform::SetProgramName(g_programName);
     Platform::ChooseToolkitPlatform();
     // The toolkit starts only where the program can: otherwise one line says why.
@@ -103,6 +102,7 @@ class TApplication::PlatformLink : public Platform::Program {
 public:
     explicit PlatformLink(TApplication& app) : m_app(app) {}
     QWidget* MainWindow() const override { return m_app.MainForm(); }
+    QString Title() const override { return m_app.Title(); }
     QWidget* NewestModal() const override
     {
         return TForm::ModalStack().isEmpty() ? nullptr : TForm::ModalStack().last();
@@ -118,6 +118,11 @@ public:
         if (auto* form = qobject_cast<TForm*>(window))
             form->ClosedFromOutside(programActive);
     }
+    void EndNow() override
+    {
+        m_app.Terminate();
+        m_app.Shutdown();
+    }
 
 private:
     TApplication& m_app;
@@ -129,8 +134,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareStart(a
     Application = this;
     Q_INIT_RESOURCE(resources);
 
-    const QString file = argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0]) : applicationFilePath();
-    m_moduleName = FileNameOf(file);
+    m_moduleName = FileNameOf(Platform::ProgramFile(argc > 0 ? argv[0] : nullptr));
     m_title = TitleFromFileName(m_moduleName);
     // The title names the program to the desktop (its window class); it is never
     // added to window titles.
@@ -138,13 +142,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareStart(a
     setQuitOnLastWindowClosed(false);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/loja.bmp")));
 
-    // The stand-in for "MS Sans Serif": the bitmap font of that name and metrics
-    // that Debian ships in fonts-wine, outside the fonts the system offers.
-    // Looked for among the shared data folders (XDG_DATA_DIRS); DejaVu Sans
-    // stands in when it is not there.
-    const QString fontFile = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                    QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
-    if (!fontFile.isEmpty())
+    // The stand-in for "MS Sans Serif": a bitmap font of that name and metrics,
+    // outside the fonts the system offers (shell/platform/Files*.cpp says
+    // where); DejaVu Sans stands in when it is not there.
+    for (const QString& fontFile : Platform::FontFiles())
         QFontDatabase::addApplicationFont(fontFile);
     ReadScreenDensity();
     // Controls are created in the windows' font, so that none lays out its text
@@ -354,7 +355,7 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event)
 
 void TApplication::ShowMainForm()
 {
-    if (!m_mainForm)
+    if (!m_mainForm || m_windowSystem->ShowMainWindow(m_mainForm))
         return;
     switch (m_windowSystem->LaunchShowState()) {
     case Platform::LaunchShow::Maximized:

@@ -6,12 +6,14 @@
 //
 //   QuitSignals     SignalsPosix.cpp | SignalsNone.cpp
 //   WindowSystem    WindowSystemX11.cpp | WindowSystemWindows.cpp | WindowSystemNone.cpp
+//   ProgramFile, FontFiles   FilesXdg.cpp | FilesWindows.cpp
 #pragma once
 
 #include <QMargins>
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -29,6 +31,8 @@ class Program {
 public:
     virtual ~Program() = default;
     virtual QWidget* MainWindow() const = 0;
+    // The application title (from the program file's name).
+    virtual QString Title() const = 0;
     // The newest window now shown modally; null when none is open.
     virtual QWidget* NewestModal() const = 0;
     // The system asks the program to end: a termination signal, the end of the
@@ -41,7 +45,18 @@ public:
     // as closed by the user; `programActive` tells whether one of the
     // program's windows was the active window at that moment.
     virtual void WindowClosedFromOutside(QWidget* window, bool programActive) = 0;
+    // The session is ending and the process with it, before the message loop
+    // runs again: the windows are taken down now, as at the end of the loop.
+    virtual void EndNow() = 0;
 };
+
+// The program file as the system names it (`argv0`: the first argument the
+// program was started with), and the font files that the program adds to the
+// toolkit's fonts: the stand-in for "MS Sans Serif" and, where the system has
+// none, the scalable stand-in for other densities. FilesXdg.cpp looks for them
+// among the shared data folders, FilesWindows.cpp beside the program.
+QString ProgramFile(const char* argv0);
+QStringList FontFiles();
 
 // Chooses the toolkit's platform, before the toolkit starts, where neither the
 // user nor the desktop chose it (QT_QPA_PLATFORM unset).
@@ -99,6 +114,14 @@ public:
 
     // The show state that the launch asked for.
     virtual LaunchShow LaunchShowState() const { return LaunchShow::Normal; }
+
+    // Shows the main window at the start of the message loop, as the launch
+    // asked; false where the program is to do that itself.
+    virtual bool ShowMainWindow(QWidget* window)
+    {
+        (void)window;
+        return false;
+    }
 
     // A secondary window has just been shown. Each showing of a window may be
     // a new native window; the program shows one task-bar entry only.
