@@ -26,13 +26,17 @@ TMaskEdit::BeepHook g_beepHook;
 // The field whose automatic-mode drag put up the no-drop pointer.
 QPointer<TMaskEdit> g_dragOwner;
 
-constexpr int kUnlimited = std::numeric_limits<int>::max();
+// The line edit's own limit, as it starts.
+constexpr int kLineEditLimit = 32767;
 
 } // namespace
 
 TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent)
 {
-    // A screen reader reads a plain field through an interface of its own.
+    // A screen reader reads a plain field through an interface of its own,
+    // a masked one through another; which one a field gets is settled when a
+    // screen reader is first told of it, so nothing changes in the line edit
+    // before the mask is known.
     TPlainEditAccessible::Install();
     m_plain.SetObserver(this);
     // No control of the program accepts drops.
@@ -84,13 +88,12 @@ void TMaskEdit::SetMaxLength(int length)
 void TMaskEdit::ApplyLengthLimit()
 {
     QScopedValueRollback guard(m_updating, true);
-    // A plain field's line edit shows a stretch of the text; the limit is kept
-    // on the whole text.
+    // A plain field's line edit shows at most a stretch of the text, far
+    // within its own limit; the field's limit is kept on the whole text.
     m_plain.SetMaxLength(m_maxLength);
-    if (m_mask.IsMasked())
-        setMaxLength(std::max(m_mask.Length(), 1));
-    else
-        setMaxLength(kUnlimited);
+    const int limit = m_mask.IsMasked() ? std::max(m_mask.Length(), 1) : kLineEditLimit;
+    if (maxLength() != limit)
+        setMaxLength(limit);
 }
 
 QString TMaskEdit::Text() const

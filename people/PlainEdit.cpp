@@ -139,9 +139,10 @@ void TMaskEdit::ShowPlain(bool painting)
     const qsizetype delta = n - m_shownTextLength;
     const bool kept = shown && (rtl ? unchanged.tail >= oldTail : unchanged.head >= m_shownStart);
     // (Its end left to right, and its start right to left, matter only for
-    // what is shown: text removed beyond them takes no more of it away than
-    // would leave half a stretch.)
-    const qsizetype oldLength = std::max(m_shownLength + delta, std::min(m_shownLength, kStretch / 2));
+    // what is shown: the text beyond them fills it up to a whole stretch, so
+    // that the view, which stays where it was till the next painting, still
+    // has text under it after a part was removed.)
+    const qsizetype oldLength = std::max(m_shownLength + delta, std::min(m_shownLength, kStretch));
     qsizetype oldFrom = rtl ? n - oldTail - oldLength : m_shownStart;
     qsizetype oldTo = rtl ? n - oldTail : m_shownStart + oldLength;
     oldFrom = std::clamp<qsizetype>(oldFrom, 0, n);
@@ -185,20 +186,27 @@ void TMaskEdit::ShowPlain(bool painting)
     const bool changed = m_plain.Revision() != m_shownRevision;
     const bool moved = shown && (start != oldFrom || end != oldTo || !kept);
     if (moved) {
-    const int hscroll = d->hscroll;
+        const int hscroll = d->hscroll;
         QStyleOptionFrame panel;
         initStyleOption(&panel);
         const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
         // The line edit's text stands 2 pixels in from each side.
         const int width = r.width() - 2 * 2;
-        // A place in the old stretch and one in the new, and how far apart
-        // they are in the whole text (laid out between them when they differ).
-        const qsizetype near = std::clamp(caret, oldFrom, oldTo);
-        const qsizetype there = std::clamp(near, start, end);
+        // A place well inside the new stretch (away from where it is cut,
+        // where the layout of a text that runs both ways could differ), the
+        // old stretch reaching to it where its cut end does not matter, and
+        // the place in the old stretch nearest to it; how far apart those two
+        // are in the whole text is laid out between them when they differ.
+        const qsizetype margin = kMargin / 2;
+        const qsizetype there = std::clamp(caret, std::min(start + margin, end), std::max(end - margin, start));
+        if (rtl)
+            oldFrom = std::max<qsizetype>(0, std::min(oldFrom, there - margin));
+        else
+            oldTo = std::min(n, std::max(oldTo, there + margin));
+        const qsizetype near = std::clamp(there, oldFrom, oldTo);
         const qsizetype span = std::abs(there - near);
-        if (kept && oldFrom < oldTo && span <= 4 * kStretch) {
-            if (changed || oldFrom != m_shownStart || oldTo - oldFrom != m_shownLength)
-                setText(all.mid(oldFrom, oldTo - oldFrom));
+        if (kept && oldFrom < oldTo && oldTo - oldFrom <= 4 * kStretch && span <= 4 * kStretch) {
+            setText(all.mid(oldFrom, oldTo - oldFrom));
             const qreal before = d->control->cursorToX(int(near - oldFrom));
             setText(all.mid(start, end - start));
             const qreal after = d->control->cursorToX(int(there - start));
@@ -215,7 +223,7 @@ void TMaskEdit::ShowPlain(bool painting)
                 layout.endLayout();
                 between = line.cursorToX(int(near - from)) - line.cursorToX(int(there - from));
             }
-            const qreal shift = after - before - between + m_scrollRemainder;
+            const qreal shift = after - before + between + m_scrollRemainder;
             int h = hscroll + qRound(shift);
             m_scrollRemainder = shift - qRound(shift);
             // The line edit's painting then makes the view follow the caret,
