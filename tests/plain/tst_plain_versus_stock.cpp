@@ -444,7 +444,11 @@ private:
              QStringLiteral("%1: %2-%3").arg(a.readerSelections).arg(a.readerSelectionStart).arg(a.readerSelectionEnd),
              QStringLiteral("%1: %2-%3").arg(b.readerSelections).arg(b.readerSelectionStart).arg(b.readerSelectionEnd));
         same(QStringLiteral("what the reader was told"), a.told.join(QLatin1String("; ")), b.told.join(QLatin1String("; ")));
-        same(QStringLiteral("context menu"), a.menu, b.menu);
+        // (LOJA_PLAIN_NO_MENU=1 leaves the menu out, to count the other
+        // differences of a field whose menu differs at every step.)
+        static const bool menus = !qEnvironmentVariableIsSet("LOJA_PLAIN_NO_MENU");
+        if (menus)
+            same(QStringLiteral("context menu"), a.menu, b.menu);
         // On screen: where the caret is drawn. A long text is laid out in a
         // stretch, whose pixels may round apart: the caret's place by one, the
         // view by one more. After a change that
@@ -889,6 +893,9 @@ private slots:
             "S-End", "CS-Home", "CS-End", "Bksp", "Del", "C-Bksp", "C-Del", "C-a", "C-c", "C-x", "C-v", "C-z", "C-y",
             "CS-z", "C-k", "S-Ins", "C-Ins", "S-Del", "CS-Ins", "Up", "Down", "Esc", "Enter"};
         int steps = 0;
+        // LOJA_PLAIN_COUNT=1: every life runs, and those that differ are counted.
+        const bool countOnly = qEnvironmentVariableIsSet("LOJA_PLAIN_COUNT");
+        int differing = 0;
         const int lives = qEnvironmentVariableIntValue("LOJA_PLAIN_LIVES") > 0 ? qEnvironmentVariableIntValue("LOJA_PLAIN_LIVES") : 40;
         for (int life = 0; life < lives; ++life) {
             // Most lives short; some long, beyond where the field shows a
@@ -964,9 +971,14 @@ private slots:
                 Step(step);
                 ++steps;
             }
-            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("life %1 (seed %2): %3").arg(life).arg(seed).arg(difference)));
+            if (!difference.isEmpty()) {
+                ++differing;
+                if (!countOnly)
+                    QFAIL(qPrintable(QStringLiteral("life %1 (seed %2): %3").arg(life).arg(seed).arg(difference)));
+            }
         }
-        qInfo("%d steps", steps);
+        qInfo("%d steps; %d of %d lives differed", steps, differing, lives);
+        QCOMPARE(differing, 0);
     }
 };
 
