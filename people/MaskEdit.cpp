@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
-#include <limits>
 
 namespace {
 
@@ -25,9 +24,6 @@ TMaskEdit::LocaleSource g_localeSource;
 TMaskEdit::BeepHook g_beepHook;
 // The field whose automatic-mode drag put up the no-drop pointer.
 QPointer<TMaskEdit> g_dragOwner;
-
-// The line edit's own limit, as it starts.
-constexpr int kLineEditLimit = 32767;
 
 } // namespace
 
@@ -88,11 +84,13 @@ void TMaskEdit::SetMaxLength(int length)
 void TMaskEdit::ApplyLengthLimit()
 {
     QScopedValueRollback guard(m_updating, true);
-    // A plain field's line edit shows at most a stretch of the text, far
-    // within its own limit; the field's limit is kept on the whole text.
+    // A plain field's limit is kept on the whole text; its line edit is told
+    // it has none when it first shows the field's text (ShowPlain): told
+    // here, before the mask is known, it would tell a screen reader of the
+    // field.
     m_plain.SetMaxLength(m_maxLength);
-    const int limit = m_mask.IsMasked() ? std::max(m_mask.Length(), 1) : kLineEditLimit;
-    if (maxLength() != limit)
+    const int limit = std::max(m_mask.Length(), 1);
+    if (m_mask.IsMasked() && maxLength() != limit)
         setMaxLength(limit);
 }
 

@@ -127,6 +127,10 @@ void TMaskEdit::ShowPlain(bool painting)
     const bool rtl = m_plain.RightToLeft();
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     QuietLineEdit quiet(m_updating);
+    // A plain field has no length limit but its own (MaxLength); the line
+    // edit, which holds at most a stretch, is told it has none.
+    if (maxLength() != std::numeric_limits<int>::max())
+        setMaxLength(std::numeric_limits<int>::max());
 
     // The stretch shown last, in the text as it is now: grown or shrunk by
     // what was typed or removed in it. The line edit scrolls by pixels from

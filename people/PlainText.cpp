@@ -482,7 +482,12 @@ void TPlainText::InternalInsert(const QString& s)
     if (m_observer)
         m_observer->Inserted(m_cursor, s);
     const QString part = remaining < 0 || remaining >= s.size() ? s : s.left(remaining);
-    m_text.insert(m_cursor, part);
+    // (Into an empty field, the text itself is taken: a paste of 50 MB is
+    // then not copied.)
+    if (m_text.isEmpty())
+        m_text = part;
+    else
+        m_text.insert(m_cursor, part);
     Changed(m_cursor, part.size());
     if (!part.isEmpty())
         AddRecord(Kind::Insert, m_cursor, 1, part, -1, -1);
