@@ -109,6 +109,7 @@ void TPlainText::Changed(qsizetype pos, qsizetype inserted)
 {
     m_unchangedHead = std::min(m_unchangedHead, pos);
     m_unchangedTail = std::min(m_unchangedTail, m_text.size() - pos - inserted);
+    m_directionChangedFrom = std::min(m_directionChangedFrom, pos);
 }
 
 TPlainText::Unchanged TPlainText::TakeChanges()
@@ -120,11 +121,68 @@ TPlainText::Unchanged TPlainText::TakeChanges()
 
 bool TPlainText::RightToLeft() const
 {
-    // Looked for once per change of the text: it may have to read far in a
-    // text that has no letters.
-    if (m_directionRevision != m_revision) {
-        m_rightToLeft = m_text.isRightToLeft();
-        m_directionRevision = m_revision;
+    // As QString::isRightToLeft() finds it, looked for once per change of the
+    // text, and only from where it changed: a text without letters would
+    // otherwise be read to its end on every key.
+    if (m_directionRevision == m_revision)
+        return m_rightToLeft;
+    m_directionRevision = m_revision;
+    const qsizetype changed = m_directionChangedFrom;
+    m_directionChangedFrom = std::numeric_limits<qsizetype>::max();
+    if (m_settledLength > 0 && !m_settledByIsolate && changed >= m_settledAt + m_settledLength)
+        return m_rightToLeft;
+    // Nothing before here settles the direction, nor opens an isolate. (A
+    // change just after half a character of two code units changes that
+    // character.)
+    qsizetype from = std::min(changed, m_settledAt);
+    if (from > 0 && from <= m_text.size() && m_text.at(from - 1).isHighSurrogate())
+        --from;
+    from = std::clamp<qsizetype>(from, 0, m_text.size());
+    m_rightToLeft = false;
+    m_settledByIsolate = false;
+    m_settledAt = m_text.size();
+    m_settledLength = 0;
+    const qsizetype n = m_text.size();
+    const char16_t* units = QStringView(m_text).utf16();
+    for (qsizetype at = from; at < n;) {
+        // (The common case read quickly: of ASCII only the letters are
+        // strong, left to right.)
+        if (units[at] < 0x80 && ((units[at] | 0x20) < 'a' || (units[at] | 0x20) > 'z')) {
+            ++at;
+            continue;
+        }
+        // (Half a character of two code units alone counts as a replacement
+        // character, as QString reads it.)
+        char32_t c = units[at];
+        qsizetype length = 1;
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && at + 1 < n && QChar::isLowSurrogate(units[at + 1])) {
+                c = QChar::surrogateToUcs4(char16_t(c), units[at + 1]);
+                length = 2;
+            } else {
+                c = QChar::ReplacementCharacter;
+            }
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+            m_settledByIsolate = true;
+            m_rightToLeft = QStringView(m_text).sliced(at).isRightToLeft();
+            break;
+        case QChar::DirL:
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            m_rightToLeft = true;
+            break;
+        default:
+            at += length;
+            continue;
+        }
+        m_settledAt = at;
+        m_settledLength = length;
+        break;
     }
     return m_rightToLeft;
 }

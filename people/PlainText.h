@@ -193,6 +193,15 @@ private:
     qsizetype m_unchangedTail = std::numeric_limits<qsizetype>::max();
     mutable quint64 m_directionRevision = ~quint64(0);
     mutable bool m_rightToLeft = false;
+    // The text's direction is settled by its first strong character outside
+    // any isolate: where the character that settled it stands (the text's
+    // size when none did), its code units (0 when none did), whether it
+    // opens an isolate (the character that settles it comes later then), and
+    // where the text changed first since it was looked for.
+    mutable qsizetype m_settledAt = 0;
+    mutable qsizetype m_settledLength = 0;
+    mutable bool m_settledByIsolate = false;
+    mutable qsizetype m_directionChangedFrom = 0;
 
     std::deque<Run> m_history;
     size_t m_undoState = 0;

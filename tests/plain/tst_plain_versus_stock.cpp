@@ -25,6 +25,7 @@
 //   - No drops are accepted (no control of the program accepts any).
 #include "Application.h"
 #include "MaskEdit.h"
+#include "PlainText.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -879,6 +880,70 @@ private slots:
         QGuiApplication::clipboard()->setText(big);
         SendKey(field, ParseKey(QStringLiteral("C-v")));
         QCOMPARE(field->Text().size(), 3 + big.size());
+    }
+
+    // The text's direction, looked for only from where the text changed, is
+    // what QString::isRightToLeft() finds in the whole text, whatever the
+    // edits: over characters neutral, left to right, right to left (one of
+    // two code units among them), isolates and halves of such characters,
+    // and the ASCII next to the letters.
+    void directionFromWhereTheTextChanged()
+    {
+        static const std::array<QString, 16> pieces{
+            QStringLiteral("1"), QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("Z"), QStringLiteral("@"),
+            QStringLiteral("["), QStringLiteral("`"), QStringLiteral("\u05D0"),
+            QStringLiteral("\u0627"), QString(QChar(0x2067)), QString(QChar(0x2066)), QString(QChar(0x2068)),
+            QString(QChar(0x2069)), QString::fromUcs4(U"\U0001E900"), QString(QChar(0xD83A)), QString(QChar(0xDD00))};
+        QRandomGenerator random(7);
+        TPlainText t;
+        for (int i = 0; i < 20000; ++i) {
+            const int n = int(t.Length());
+            switch (random.bounded(8)) {
+            case 0:
+                t.SetText(QString());
+                break;
+            case 1:
+            case 2:
+            case 3: {
+                QString s;
+                for (int k = int(random.bounded(1, 4)); k > 0; --k)
+                    s += pieces[random.bounded(int(pieces.size()))];
+                // Mostly neutral, so that what settles the direction stands
+                // far in.
+                if (random.bounded(3) != 0)
+                    s = QString(int(random.bounded(1, 30)), QLatin1Char('1')) + (random.bounded(2) ? s : QString());
+                t.SetCursorPosition(random.bounded(n + 1));
+                t.Insert(s);
+                break;
+            }
+            case 4:
+                t.SetCursorPosition(random.bounded(n + 1));
+                t.Backspace();
+                break;
+            case 5:
+                t.SetCursorPosition(random.bounded(n + 1));
+                t.Del();
+                break;
+            case 6: {
+                const int from = int(random.bounded(n + 1));
+                t.SetSelection(from, random.bounded(n - from + 1));
+                t.DeleteSelected();
+                break;
+            }
+            case 7:
+                if (random.bounded(2))
+                    t.Undo();
+                else
+                    t.Redo();
+                break;
+            }
+            // (Asked after some changes only, as the field asks: several
+            // changes may come between.)
+            if (random.bounded(3) == 0)
+                continue;
+            QVERIFY2(t.RightToLeft() == t.Text().isRightToLeft(),
+                     qPrintable(QStringLiteral("step %1: %2").arg(i).arg(t.Text().left(200))));
+        }
     }
 
     // The seeded random run: thousands of steps over texts short and long.
