@@ -71,11 +71,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries' packages are computed (dpkg-shlibdeps); the fonts are
-# read at run time: fonts-wine holds the "MS Sans Serif" stand-in, DejaVu Sans
-# Condensed stands in at other screen densities.
+# The shared libraries' packages are computed (dpkg-shlibdeps); the fonts and
+# the toolkit's translations are read at run time: fonts-wine holds the "MS
+# Sans Serif" stand-in, DejaVu Sans Condensed stands in at other screen
+# densities, and qt6-translations-l10n holds the toolkit's own Brazilian
+# Portuguese (the fields' context menus).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra")
 # Reproducible: every time stamp in the package is that of the last commit
 # (SOURCE_DATE_EPOCH, unless the caller set it), set when CPack runs.

@@ -1,6 +1,7 @@
 #include "MaskEdit.h"
 
 #include "MaskAccessible.h"
+#include "PlainAccessible.h"
 #include "platform/Clipboard.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
-#include <limits>
 
 namespace {
 
@@ -26,15 +26,19 @@ TMaskEdit::BeepHook g_beepHook;
 // The field whose automatic-mode drag put up the no-drop pointer.
 QPointer<TMaskEdit> g_dragOwner;
 
-constexpr int kUnlimited = std::numeric_limits<int>::max();
-
 } // namespace
 
 TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent)
 {
+    // A screen reader reads a plain field through an interface of its own,
+    // a masked one through another; which one a field gets is settled when a
+    // screen reader is first told of it, so nothing changes in the line edit
+    // before the mask is known.
+    TPlainEditAccessible::Install();
+    TMaskAccessible::Register();
+    m_plain.SetObserver(this);
     // No control of the program accepts drops.
     setAcceptDrops(false);
-    TMaskAccessible::Register();
     ApplyLengthLimit();
     ApplyFocusPolicy();
     connect(this, &QLineEdit::textChanged, this, &TMaskEdit::TextChangedOutside);
@@ -85,13 +89,14 @@ void TMaskEdit::SetMaxLength(int length)
 void TMaskEdit::ApplyLengthLimit()
 {
     QScopedValueRollback guard(m_updating, true);
-    // A plain field's line edit shows a stretch of the text; the limit is kept
-    // on the whole text.
+    // A plain field's limit is kept on the whole text; its line edit is told
+    // it has none when it first shows the field's text (ShowPlain): told
+    // here, before the mask is known, it would tell a screen reader of the
+    // field.
     m_plain.SetMaxLength(m_maxLength);
-    if (m_mask.IsMasked())
-        setMaxLength(std::max(m_mask.Length(), 1));
-    else
-        setMaxLength(kUnlimited);
+    const int limit = std::max(m_mask.Length(), 1);
+    if (m_mask.IsMasked() && maxLength() != limit)
+        setMaxLength(limit);
 }
 
 QString TMaskEdit::Text() const
@@ -214,12 +219,7 @@ void TMaskEdit::TextChangedOutside(const QString& text)
     if (m_updating)
         return;
     if (!m_mask.IsMasked()) {
-        // Only the stretch shown was changed; the rest of the text stays.
-        const qsizetype from = ShownFrom();
-        m_plain.ReplaceRange(from, m_shownLength, text);
-        m_plain.Select(from + cursorPosition(), from + cursorPosition());
-        m_shownLength = -1;
-        ShowPlain();
+        PlainOutsideChange(text);
         return;
     }
     if (text == m_mask.Display())
@@ -246,7 +246,11 @@ void TMaskEdit::SetFocus()
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (m_mask.IsMasked() ? MaskedKey(event) : PlainKey(event))
+    if (!m_mask.IsMasked()) {
+        PlainKey(event);
+        return;
+    }
+    if (MaskedKey(event))
         event->accept();
     else
         event->ignore();
@@ -379,46 +383,40 @@ void TMaskEdit::MaskedCopy()
 
 QMenu* TMaskEdit::CreateContextMenu()
 {
+    if (!m_mask.IsMasked())
+        return PlainContextMenu();
+
+    // The masked field offers only what its mask handles, there is no undo,
+    // in the words of the plain field's menu (the toolkit's own).
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
     // Only whether text is offered, not the text itself.
     const bool canPasteText = Platform::ClipboardOffersText();
-
-    if (!m_mask.IsMasked()) {
-        QAction* undo = menu->addAction(QStringLiteral("&Desfazer"), this, [this] { PlainUndo(); });
-        undo->setEnabled(m_plain.CanUndo());
-        menu->addSeparator();
-        QAction* cut = menu->addAction(QStringLiteral("Recor&tar"), this, [this] { PlainCut(); });
-        cut->setEnabled(m_plain.HasSelection());
-        QAction* copy = menu->addAction(QStringLiteral("&Copiar"), this, [this] { PlainCopy(); });
-        copy->setEnabled(m_plain.HasSelection());
-        QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, [this] { PlainPaste(); });
-        paste->setEnabled(canPasteText);
-        QAction* del = menu->addAction(QStringLiteral("&Excluir"), this, [this] { PlainDelete(); });
-        del->setEnabled(m_plain.HasSelection());
-        menu->addSeparator();
-        QAction* all = menu->addAction(QStringLiteral("Selecionar &tudo"), this, [this] { PlainSelectAll(); });
-        all->setEnabled(m_plain.Length() > 0);
-        return menu;
-    }
-
-    // The masked field offers only what its mask handles; there is no undo.
     const bool highlighted = m_mask.SelLength() > 0;
-    QAction* cut = menu->addAction(QStringLiteral("Recor&tar"), this, [this] { MaskedCut(); });
+    QAction* cut = menu->addAction(EditMenuText("Cu&t", QKeySequence::Cut), this, [this] { MaskedCut(); });
     cut->setEnabled(highlighted);
-    QAction* copy = menu->addAction(QStringLiteral("&Copiar"), this, [this] { MaskedCopy(); });
+    QAction* copy = menu->addAction(EditMenuText("&Copy", QKeySequence::Copy), this, [this] { MaskedCopy(); });
     copy->setEnabled(highlighted);
-    QAction* paste = menu->addAction(QStringLiteral("C&olar"), this, [this] { MaskedPaste(); });
+    QAction* paste = menu->addAction(EditMenuText("&Paste", QKeySequence::Paste), this, [this] { MaskedPaste(); });
     paste->setEnabled(canPasteText && m_mask.SelStart() < m_mask.Length());
-    QAction* del = menu->addAction(QStringLiteral("&Excluir"), this,
+    QAction* del = menu->addAction(EditMenuText("Delete"), this,
                                    [this] { Apply(m_mask.Press(TMaskRules::Key::Delete)); });
     del->setEnabled(highlighted);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Selecionar &tudo"), this, [this] {
+    menu->addAction(EditMenuText("Select All", QKeySequence::SelectAll), this, [this] {
         m_mask.SelectAll();
         ShowState();
     });
     return menu;
+}
+
+QString TMaskEdit::EditMenuText(const char* text, QKeySequence::StandardKey key)
+{
+    // As the line edit's own menu: its translated text, and the key after a tab.
+    QString s = QLineEdit::tr(text);
+    if (key != QKeySequence::UnknownKey && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+        s += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+    return s;
 }
 
 void TMaskEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -427,9 +425,12 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent* event)
     // A field the mouse cannot enter offers no menu to the mouse either.
     if (m_dragAutomatic && !hasFocus())
         return;
-    QPointer<QMenu> menu = CreateContextMenu();
-    menu->exec(event->globalPos());
-    delete menu.data();
+    if (m_contextMenu)
+        m_contextMenu->close();
+    // Shown as the line edit shows its own: the menu goes when it closes.
+    m_contextMenu = CreateContextMenu();
+    m_contextMenu->setAttribute(Qt::WA_DeleteOnClose);
+    m_contextMenu->popup(event->globalPos());
 }
 
 // ---------------------------------------------------------------------------
@@ -437,18 +438,18 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent* event)
 
 void TMaskEdit::focusInEvent(QFocusEvent* event)
 {
+    if (!m_mask.IsMasked()) {
+        PlainFocusIn(event);
+        return;
+    }
     QLineEdit::focusInEvent(event);
     switch (event->reason()) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
         // Entering from the keyboard highlights the whole text.
-        if (m_mask.IsMasked()) {
-            m_mask.Enter();
-            m_mask.SelectAll();
-        } else {
-            m_plain.SelectAll();
-        }
+        m_mask.Enter();
+        m_mask.SelectAll();
         break;
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
@@ -458,8 +459,7 @@ void TMaskEdit::focusInEvent(QFocusEvent* event)
     default:
         // A click (the press that follows places the highlight), or the
         // program's set focus (which has placed it already).
-        if (m_mask.IsMasked())
-            m_mask.Enter();
+        m_mask.Enter();
         break;
     }
     ShowState();
@@ -467,15 +467,14 @@ void TMaskEdit::focusInEvent(QFocusEvent* event)
 
 void TMaskEdit::focusOutEvent(QFocusEvent* event)
 {
+    if (!m_mask.IsMasked()) {
+        PlainFocusOut(event);
+        return;
+    }
     // Leaving runs the completeness check, which the patterns always pass: the
     // text stays and the focus goes. The line edit drops its highlight; the
     // mask keeps its own for a return to the window.
     QLineEdit::focusOutEvent(event);
-    // A plain field drops its highlight as the line edit does, except when
-    // the window or a menu only takes the focus for a while.
-    if (!m_mask.IsMasked() && event->reason() != Qt::ActiveWindowFocusReason &&
-        event->reason() != Qt::PopupFocusReason)
-        m_plain.Select(m_plain.Caret(), m_plain.Caret());
 }
 
 // ---------------------------------------------------------------------------
@@ -639,5 +638,8 @@ void TMaskEdit::hideEvent(QHideEvent* event)
 {
     EndDrag();
     m_selecting = false;
+    // A menu of the field goes with it, however its window was closed.
+    if (m_contextMenu)
+        m_contextMenu->close();
     QLineEdit::hideEvent(event);
 }

@@ -3,10 +3,12 @@
 // With a mask every key, click, paste, cut and input-method commit goes through
 // TMaskRules (MaskRules.h) and the line edit only shows its display and
 // highlight; without one the field is an ordinary single-line text box in
-// insert mode with no length limit, whose text, caret, highlight and undo live
-// in TPlainText (PlainText.h) while the line edit shows only the stretch of it
-// around the caret (PlainEdit.cpp), so that megabytes of text stay cheap.
-// Either kind can have its tab stop off and its drag mode automatic.
+// insert mode with no length limit: its text, caret, highlight and undo live in
+// TPlainText (PlainText.h), which edits as Qt's own line edit does, and the line
+// edit underneath shows them, the whole text when it is short and the stretch
+// around the caret when it is long, so that megabytes of text stay cheap
+// (PlainEdit.cpp). Either kind can have its tab stop off and its drag mode
+// automatic.
 //
 // Two spellings meet here: the field's own members (capitalised, the names the
 // window descriptions and the program use) and the line edit's underneath.
@@ -28,15 +30,18 @@
 
 #include "Events.h"
 
-#include <QElapsedTimer>
+#include <QClipboard>
+#include <QBasicTimer>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 
 #include <functional>
 
 class QMenu;
 
-class TMaskEdit : public QLineEdit, public TFocusable {
+class TMaskEdit : public QLineEdit, public TFocusable, private TPlainText::Observer {
     Q_OBJECT
     Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
@@ -74,12 +79,28 @@ public:
     // Where the stretch of a plain field's text that the line edit shows
     // starts in the whole text (0 when the whole text is shown).
     qsizetype ShownFrom() const { return m_shownStart < 0 ? 0 : m_shownStart; }
+    // A plain text up to this length is shown whole; a longer one as a
+    // stretch of about this length around the caret.
+    static constexpr qsizetype kShownWhole = 2048;
+
+    // What a screen reader may do to a plain field (PlainAccessible.cpp),
+    // as it may to a line edit: each as the line edit's call of that name.
+    void PlainSetCursorPosition(qsizetype pos);
+    void PlainSetSelection(qsizetype start, qsizetype length);
+    void PlainDeselect();
+    // Where a character of the whole text is drawn (empty when it is not in
+    // the stretch shown), and the position under a point of the field.
+    QRect PlainCharacterRect(qsizetype pos) const;
+    qsizetype PlainPositionAt(const QPoint& pos) const;
     // True from an automatic-mode press until its release (or until the drag is
     // found to have been cancelled).
     bool Dragging() const { return m_dragging; }
 
     // The context menu for the field as it is now; the caller owns it.
     QMenu* CreateContextMenu();
+    // A text of the line edit's own context menu, as it shows it: translated,
+    // with the key that does the same after a tab.
+    static QString EditMenuText(const char* text, QKeySequence::StandardKey key = QKeySequence::UnknownKey);
 
     // The date separator of the regional settings: read at start-up and again
     // when the settings change.
@@ -104,6 +125,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // What a screen reader is told of a masked field (MaskAccessible.cpp).
@@ -126,21 +149,32 @@ private:
     void StartDrag();
     void EndDrag();
 
-    // The plain field (PlainEdit.cpp).
-    void ShowPlain();
+    // The plain field (PlainEdit.cpp): the line edit's own handling of keys,
+    // mouse, input methods and its context menu, on TPlainText.
+    // Brings the line edit up to date; `painting` when it is about to be
+    // painted (a stretch that is due is taken then).
+    void ShowPlain(bool painting = false);
     bool PlainKey(QKeyEvent* event);
     void PlainInputMethod(QInputMethodEvent* event);
-    void PlainPaste();
+    void PlainPaste(QClipboard::Mode mode);
+    void PlainCopy(QClipboard::Mode mode) const;
     void PlainCut();
-    void PlainCopy();
-    void PlainUndo();
-    void PlainDelete();
-    void PlainSelectAll();
+    QMenu* PlainContextMenu();
     void PlainMousePress(QMouseEvent* event);
     void PlainMouseMove(QMouseEvent* event);
     void PlainMouseDoubleClick(QMouseEvent* event);
     void PlainMouseRelease(QMouseEvent* event);
-    qsizetype PlainPositionAt(const QPoint& pos);
+    bool PlainMouseToInputMethod(QMouseEvent* event);
+    void PlainFocusIn(QFocusEvent* event);
+    void PlainFocusOut(QFocusEvent* event);
+    void PlainOutsideChange(const QString& shown);
+    // TPlainText::Observer: what a screen reader is told.
+    void Inserted(qsizetype pos, const QString& text) override;
+    void Removed(qsizetype pos, const QString& text) override;
+    void Replaced(const QString& before, const QString& after) override;
+    void CaretMoved() override;
+    void SelectionChanged() override;
+    void CommitComposition() override;
 
     QString m_editMask;
     TMaskRules m_mask;
@@ -153,7 +187,16 @@ private:
     TPlainText m_plain;
     qsizetype m_shownStart = -1;
     qsizetype m_shownLength = 0;
-    quint64 m_shownRevision = 0;
-    QElapsedTimer m_tripleClick;
+    qsizetype m_shownTextLength = 0;
+    quint64 m_shownRevision = ~quint64(0);
+    int m_shownDirection = -1;
+    bool m_stretchDue = false;
+    qreal m_scrollRemainder = 0;
+    QPoint m_mousePressPos;
+    // Running for a double click's time after one: a press near it then
+    // highlights everything (the line edit's triple click).
+    QBasicTimer m_tripleClick;
     QPoint m_tripleClickPoint;
+    // The context menu on screen, closed with the field's window.
+    QPointer<QMenu> m_contextMenu;
 };

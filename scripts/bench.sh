@@ -83,6 +83,13 @@ if command -v valgrind >/dev/null; then
     k1=$(QT_QPA_PLATFORM=offscreen counted '*TypeBlock*' 800 "$build/bench/keys/bench_keys" 1 100 program)
     k2=$(QT_QPA_PLATFORM=offscreen counted '*TypeBlock*' 800 "$build/bench/keys/bench_keys" 1 100 qt)
     echo "INFO|One digit key in a masked date field, with repaint (offscreen), instructions per key, clearing included|$((k1 / 1000)) k|$((k2 / 1000)) k|$(ratio "$k1" "$k2") ×"
+    # 4,000 characters typed into a plain field of 100, each taken out again
+    # (counted too).
+    if [ -x "$build/bench/plain/bench_plain" ]; then
+      p1=$(QT_QPA_PLATFORM=offscreen counted '*TypeShort*' 4000 "$build/bench/plain/bench_plain" --child loja short 0)
+      p2=$(QT_QPA_PLATFORM=offscreen counted '*TypeShort*' 4000 "$build/bench/plain/bench_plain" --child qt short 0)
+      echo "INFO|One key in a plain field of 100 characters, with repaint (offscreen), instructions per key, the Backspace after it included|$((p1 / 1000)) k|$((p2 / 1000)) k|$(ratio "$p1" "$p2") ×"
+    fi
   } | tee -a "$log" | sed 's/^INFO|/  /; s/|/: /; s/|/ against /; s/|/, ratio /'
   # Start-up: one launch of each under callgrind, shown and closed by the driver.
   for p in loja bare; do

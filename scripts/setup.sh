@@ -15,6 +15,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-tools-dev-tools qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-wine fonts-dejavu-core fonts-dejavu-extra
+  # The toolkit's own Brazilian Portuguese (the fields' context menus).
+  qt6-translations-l10n
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils dbus imagemagick
 )
 if [ "${1:-}" = windows ]; then

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -141,6 +142,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareStart(a
     setApplicationName(m_title);
     setQuitOnLastWindowClosed(false);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/loja.bmp")));
+    // The toolkit's own texts (a field's context menu, its keys' names) in
+    // Brazilian Portuguese, as the desktop's programs show them; English where
+    // the translations are not installed.
+    if (m_toolkitTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_toolkitTexts);
 
     // The stand-in for "MS Sans Serif": a bitmap font of that name and metrics,
     // outside the fonts the system offers (shell/platform/Files*.cpp says

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 
 #include "Errors.h"
 
@@ -124,6 +125,7 @@ private:
     std::unique_ptr<Platform::WindowSystem> m_windowSystem;
     std::unique_ptr<Platform::QuitSignals> m_quitSignals;
     std::unique_ptr<QObject> m_displayGuard;
+    QTranslator m_toolkitTexts;
 };
 
 extern TApplication* Application;

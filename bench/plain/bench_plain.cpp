@@ -8,6 +8,10 @@
 //           program clears it: resident memory at the end against the start,
 //           and the peak.
 //   paste   Ctrl+V of 50 MB into the empty field, repaint included.
+//   short   one character typed into a field of 100 characters (and taken
+//           out again, untimed), until the field has been repainted: median
+//           of 4,000; the program's field and Qt's in turn, seven processes
+//           each.
 //
 // The fields compared (each measurement runs in a process of its own):
 //   loja        the program's TMaskEdit without a mask
@@ -35,6 +39,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -114,6 +119,24 @@ void Key(QLineEdit* field, int key, Qt::KeyboardModifiers mods = {}, const QStri
 void Paste(QLineEdit* field) { Key(field, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")); }
 void SelectAll(QLineEdit* field) { Key(field, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")); }
 
+// One character typed into the field and taken out again, `count` times:
+// how long each typed one took until the field was repainted. (Its own
+// function, for counting its instructions: scripts/bench.sh.)
+Q_NEVER_INLINE std::vector<double> TypeShort(QLineEdit* field, int count)
+{
+    std::vector<double> ms;
+    ms.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Key(field, Qt::Key_X, {}, QStringLiteral("x"));
+        field->repaint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        Key(field, Qt::Key_Backspace, {}, QStringLiteral("\b"));
+    }
+    return ms;
+}
+
 double CpuMs()
 {
     rusage u{};
@@ -191,6 +214,14 @@ int Child(const std::string& kind, const std::string& measure, int mb)
         Clear(field);
         Run(100);
         std::printf("RESULT %.1f %.1f %.1f\n", StatusMiB("VmRSS:") - start, StatusMiB("VmHWM:") - start, start);
+    } else if (measure == "short") {
+        if (auto* f = qobject_cast<TMaskEdit*>(field))
+            f->SetText(MakeText(100));
+        else
+            field->setText(MakeText(100));
+        Run(100);
+        const std::vector<double> ms = TypeShort(field, 4000);
+        std::printf("RESULT %.5f\n", bench::Median(ms));
     } else if (measure == "paste") {
         clipboard->setText(MakeText(mb * kMB));
         Run(100);
@@ -243,6 +274,20 @@ int main(int argc, char** argv)
     std::vector<const char*> kinds{"loja", "qt"};
     if (variants)
         kinds.insert(kinds.end(), {"qt-noblink", "qt-noundo"});
+
+    // A key in a short field, against Qt's line edit: each measured in a
+    // process of its own, in turn, seven times; the median of each.
+    std::vector<double> shortLojas, shortQts;
+    for (int round = 0; round < 7; ++round) {
+        shortLojas.push_back(Measure("loja", "short", 0)[0]);
+        shortQts.push_back(Measure("qt", "short", 0)[0]);
+    }
+    const double shortLoja = bench::Median(shortLojas), shortQt = bench::Median(shortQts);
+    std::printf("One key in a field of 100 characters, repaint included: loja %.1f us, Qt's line edit %.1f us, ratio %.3f\n",
+                shortLoja * 1e3, shortQt * 1e3, shortLoja / shortQt);
+    std::printf("TABLE|One key typed into a plain field of 100 characters, repaint included (against QLineEdit)|%.1f us|%.1f us|%.3f ×|≤ 1.10 ×|%s\n",
+                shortLoja * 1e3, shortQt * 1e3, shortLoja / shortQt, shortLoja / shortQt <= 1.1 ? "met" : "missed");
+    std::fflush(stdout);
 
     // The cost of a caret blinking over an empty field, and over Hebrew text.
     std::printf("loja, idle with an empty field: %.2f %% of a core\n", Measure("loja", "idle", 0)[0] / 10.0);

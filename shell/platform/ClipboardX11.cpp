@@ -100,7 +100,11 @@ QString ClipboardText(QClipboard::Mode mode)
     const QMimeData* data = OfferedText(mode);
     if (!data)
         return {};
-    if (!Connection())
+    // Text the program itself put there is taken as it is (no question, and
+    // no trip through UTF-8).
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+    if (!Connection() || own)
         return data->text();
     // One question for the text, in the best of the text formats offered
     // (UTF8_STRING, else STRING or TEXT), handed over as UTF-8. (The

@@ -84,6 +84,50 @@ xdotool type "Maria Antunes"
 e2e_wait_until "\"Maria Antunes\" in the field \"Nome do Cliente:\"" \
   a11y_text_is "$title" "Nome do Cliente:" "Maria Antunes"
 
+# a11y_text NAME: sets E2E_TEXT to what a screen reader reads of the field
+# NAME in the window $title (atspi_text.py read: length=, head=, tail=,
+# caret=, selection=, one a line).
+a11y_text() {
+  E2E_TEXT=$(/usr/bin/python3 "$(dirname "$0")/atspi_text.py" read "$E2E_PID" "$title" "$1" 2>/dev/null)
+}
+
+# a11y_says NAME KEY VALUE: whether the field reads so.
+a11y_says() {
+  a11y_text "$1" && grep -qxF "$2=$3" <<<"$E2E_TEXT"
+}
+
+e2e_step "\"$title\": a name of 5,000 characters pasted there is read whole: its length, both ends, the caret"
+long=$(/usr/bin/python3 -c '
+unit = "Maria da Silva, Rua das Flores 12; "
+text = "Começo " + unit * 200
+print((text[:4992] + " término"), end="")')
+e2e_expect "${#long}" 5000 "the length of the text pasted"
+e2e_set_clipboard "$long"
+xdotool key ctrl+a ctrl+v
+e2e_wait_until "a length of 5000 over AT-SPI" a11y_says "Nome do Cliente:" length 5000
+e2e_expect "$(sed -n 's/^head=//p' <<<"$E2E_TEXT")" "${long:0:20}" "the first 20 characters read"
+e2e_expect "$(sed -n 's/^tail=//p' <<<"$E2E_TEXT")" "${long:4980:20}" "the last 20 characters read"
+e2e_expect "$(sed -n 's/^caret=//p' <<<"$E2E_TEXT")" 5000 "the caret after the paste"
+xdotool key Home
+e2e_wait_until "the caret at 0 after Home" a11y_says "Nome do Cliente:" caret 0
+
+e2e_step "\"$title\": one character typed into the long name is told as one insertion"
+listened=$(mktemp /tmp/loja-a11y-listen.XXXXXX)
+/usr/bin/python3 "$(dirname "$0")/atspi_text.py" listen "$E2E_PID" "$title" "Nome do Cliente:" 2 >"$listened" 2>/dev/null &
+listener=$!
+e2e_wait_until "the listener ready" grep -qx ready "$listened"
+xdotool type "x"
+wait "$listener"
+e2e_expect "$(grep -v '^ready$' "$listened" | paste -sd '|')" "insert 0 1 x" "what a screen reader is told of one character typed"
+rm -f "$listened"
+a11y_text "Nome do Cliente:"
+e2e_expect "$(sed -n 's/^length=//p' <<<"$E2E_TEXT")" 5001 "the length after one character typed"
+e2e_expect "$(sed -n 's/^head=//p' <<<"$E2E_TEXT")" "x${long:0:19}" "the start after one character typed"
+xdotool key ctrl+a
+xdotool type "Maria Antunes"
+e2e_wait_until "\"Maria Antunes\" in the field \"Nome do Cliente:\" again" \
+  a11y_text_is "$title" "Nome do Cliente:" "Maria Antunes"
+
 e2e_step "\"$title\": Tab moves the focus to the field named \"Data de Nascimento:\""
 xdotool key Tab
 e2e_wait_until "the focus in \"Data de Nascimento:\"" a11y_focus_is "$title" "Data de Nascimento:"

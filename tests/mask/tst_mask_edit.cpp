@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(f->Text().size(), big.size());
         QVERIFY(f->Text() == big);
         QCOMPARE(f->Plain().Caret(), big.size());
-        QVERIFY(f->text().size() < 2048);
+        QVERIFY(f->text().size() <= TMaskEdit::kShownWhole + 1);
         QVERIFY(big.endsWith(f->text()));
         QCOMPARE(f->cursorPosition(), f->text().size());
         // Entering by Tab highlights all of it, and copying takes all of it.
@@ -513,6 +513,8 @@ private slots:
         Key(Qt::Key_Home);
         Type(QStringLiteral("xy"));
         QVERIFY(f->Text() == QStringLiteral("xy") + big + QStringLiteral("ab"));
+        // The stretch shown follows the caret when the field is painted.
+        f->grab();
         QVERIFY(f->text().startsWith(QStringLiteral("xyMaria")));
         QCOMPARE(f->cursorPosition(), 2);
         Key(Qt::Key_Backspace);
@@ -520,6 +522,7 @@ private slots:
         Key(Qt::Key_Delete);
         Key(Qt::Key_Backspace);
         QVERIFY(f->Text() == QStringLiteral("x") + big + QStringLiteral("a"));
+        f->grab();
         QVERIFY(f->text().endsWith(QStringLiteral("a")));
         QCOMPARE(f->cursorPosition(), f->text().size());
     }
@@ -533,13 +536,14 @@ private slots:
         f->SetText(big);
         f->SetFocus();
         Key(Qt::Key_Home);
-        for (int i = 0; i < 500; ++i)
+        for (int i = 0; i < 700; ++i)
             Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
         for (int i = 0; i < 3; ++i)
             Key(Qt::Key_Right, Qt::ShiftModifier);
         const qsizetype caret = f->Plain().Caret();
-        QVERIFY(caret > 1500);
+        QVERIFY(caret > TMaskEdit::kShownWhole);
         QCOMPARE(f->Plain().SelectedText(), big.left(caret));
+        f->grab();
         QVERIFY(f->ShownFrom() > 0);
         // The line edit highlights what it shows of it, up to the caret.
         QCOMPARE(f->selectionStart(), 0);
@@ -547,6 +551,7 @@ private slots:
         Key(Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), big.left(caret));
         QCOMPARE(f->Text(), big.mid(caret));
+        f->grab();
         QCOMPARE(f->ShownFrom(), 0);
         // Word by word back across it, then the cut undone.
         Key(Qt::Key_End);
@@ -566,6 +571,7 @@ private slots:
         f->SetText(big);
         f->SetFocus();
         Key(Qt::Key_End);
+        f->grab();
         const qsizetype from = f->ShownFrom();
         QVERIFY(from > 0);
         // The text ends «Maria da Silva,»: the «l».
@@ -600,23 +606,27 @@ private slots:
         QCOMPARE(f->Text(), b);
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f->Text(), a);
-        // Keys that delete one character each are steps of their own: only
-        // so many are kept, the newest.
-        Key(Qt::Key_Home);
-        for (int i = 0; i < 1200; ++i)
-            Key(Qt::Key_Delete);
-        QCOMPARE(f->Text(), a.mid(1200));
-        for (int i = 0; i < 1500; ++i)
+        // The oldest steps are forgotten first, each whole: the first paste
+        // cannot be undone any more, only the newest ones.
+        for (int i = 0; i < 40; ++i)
             Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f->Text(), a.mid(1200 - int(TPlainText::kHistorySteps)));
+        QVERIFY(f->Text() == a || f->Text() == b);
+        QVERIFY(!f->Plain().IsUndoAvailable());
+        // A step bigger than the whole history is not kept, nor anything
+        // before it.
+        Type(QStringLiteral("x"));
+        QGuiApplication::clipboard()->setText(Words(TPlainText::kHistoryLimit + 1));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->Plain().HistorySize(), 0);
+        QVERIFY(!f->Plain().IsUndoAvailable());
         f->SetText(QString());
         QCOMPARE(f->Plain().HistorySize(), 0);
-        QVERIFY(!f->Plain().CanUndo());
+        QVERIFY(!f->Plain().IsUndoAvailable());
         // Typing is undone by the context menu's "Desfazer".
         Type(QStringLiteral("abc"));
         std::unique_ptr<QMenu> menu(f->CreateContextMenu());
         QAction* undo = menu->actions().value(0);
-        QVERIFY(undo && undo->text() == QStringLiteral("&Desfazer") && undo->isEnabled());
+        QVERIFY(undo && undo->text() == TMaskEdit::EditMenuText("&Undo", QKeySequence::Undo) && undo->isEnabled());
         undo->trigger();
         QCOMPARE(f->Text(), QString());
     }
@@ -692,8 +702,8 @@ private slots:
         std::unique_ptr<QMenu> menu(form->emTel->CreateContextMenu());
         QAction* paste = nullptr;
         for (QAction* a : menu->actions()) {
-            QVERIFY(a->text() != QStringLiteral("&Desfazer"));
-            if (a->text() == QStringLiteral("C&olar"))
+            QVERIFY(a->text() != TMaskEdit::EditMenuText("&Undo", QKeySequence::Undo));
+            if (a->text() == TMaskEdit::EditMenuText("&Paste", QKeySequence::Paste))
                 paste = a;
         }
         QVERIFY(paste && paste->isEnabled());
@@ -702,7 +712,7 @@ private slots:
         // Now at the end: nothing highlighted, nothing to cut or paste into.
         menu.reset(form->emTel->CreateContextMenu());
         for (QAction* a : menu->actions())
-            if (!a->isSeparator() && a->text() != QStringLiteral("Selecionar &tudo"))
+            if (!a->isSeparator() && a->text() != TMaskEdit::EditMenuText("Select All", QKeySequence::SelectAll))
                 QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
     }
 
