@@ -297,6 +297,8 @@ private:
     QString difference;
     QStringList steps;
     bool longText = false;
+    // Where a drag ended in the stock box, for the field's drag.
+    QPoint dragSettled;
     // Whether the caret's place on screen is compared.
     bool compareScreen = true;
     // The stock box went into one of its known faults.
@@ -472,6 +474,30 @@ private:
     // The point in the middle of the n-th stretch of pixels over which a
     // click lands at one place in the stock box (at least 3 pixels wide, so
     // that a view rounded one pixel apart lands at the same place).
+    // The middle of the stock box's run of pixels that take the caret to the
+    // same place as the given point, or of the nearest run wide enough: the
+    // two views are less than a pixel apart, so two pixels in from either
+    // end of a run both take the caret to the same place.
+    QPoint Settled(const QPoint& p) const
+    {
+        const auto posAt = [this, &p](int x) { return stock->cursorPositionAt(QPoint(x, p.y())); };
+        QPoint best = p;
+        int bestDistance = std::numeric_limits<int>::max();
+        for (int x = 0; x < stock->width();) {
+            const int pos = posAt(x);
+            int to = x;
+            while (to + 1 < stock->width() && posAt(to + 1) == pos)
+                ++to;
+            const int distance = p.x() < x ? x - p.x() : p.x() > to ? p.x() - to : 0;
+            if (to - x >= 4 && distance < bestDistance) {
+                bestDistance = distance;
+                best = QPoint((x + to) / 2, p.y());
+            }
+            x = to + 1;
+        }
+        return best;
+    }
+
     std::optional<QPoint> ClickPoint(int n)
     {
         struct Run {
@@ -623,8 +649,18 @@ private:
             }
             Mouse(e, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
             e->grab();
-            Mouse(e, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
-            Mouse(e, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+            // The painting may have scrolled the view under the pointer: in a
+            // long text the point then stands anywhere, perhaps on the pixel
+            // where the two views round apart, so it moves on to the middle
+            // of the stock box's character there, and the field gets the same.
+            QPoint settled = to;
+            if (longText && args.value(1).contains(u',')) {
+                if (e == stock)
+                    dragSettled = Settled(to);
+                settled = dragSettled;
+            }
+            Mouse(e, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, settled);
+            Mouse(e, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, settled);
         } else if (verb == QLatin1String("menu")) {
             std::unique_ptr<QMenu> menu(e == stock ? stock->createStandardContextMenu() : field->CreateContextMenu());
             const QList<QAction*> commands = Commands(menu.get());
