@@ -8,7 +8,8 @@
 #   platforms/qwindows.dll, styles/qwindowsvistastyle.dll and qt.conf, which
 #   names this folder as the only place for the toolkit's plugins;
 #   fonts/: the stand-in for "MS Sans Serif" and DejaVu Sans Condensed, with
-#   their licences; licenses/: the program's, the toolkit's and the runtime's.
+#   their licences; translations/: the toolkit's Brazilian Portuguese;
+#   licenses/: the program's, the toolkit's and the runtime's.
 
 # Installing and packing need the program only, not every test.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
@@ -46,6 +47,13 @@ loja_install_file(/usr/share/doc/fonts-wine/copyright fonts ms_sans_serif-copyri
 loja_install_file(/usr/share/common-licenses/LGPL-2.1 fonts LGPL-2.1.txt)
 loja_install_file(${LOJA_FONT_DEJAVU_CONDENSED} fonts DejaVuSansCondensed.ttf)
 loja_install_file(/usr/share/doc/fonts-dejavu-extra/copyright fonts DejaVu-copyright.txt)
+# The toolkit's own Brazilian Portuguese (the fields' context menus), from
+# Debian's qt6-translations-l10n, made for the same Qt version; qt.conf's
+# folder is where the program looks for it (translations/).
+set(LOJA_QT_TRANSLATION /usr/share/qt6/translations/qtbase_pt_BR.qm CACHE FILEPATH
+  "The toolkit's Brazilian Portuguese (qtbase_pt_BR.qm of the same Qt version)")
+loja_install_file(${LOJA_QT_TRANSLATION} translations qtbase_pt_BR.qm)
+loja_install_file(/usr/share/doc/qt6-translations-l10n/copyright licenses Qt-translations-copyright.txt)
 loja_install_file(${PROJECT_SOURCE_DIR}/packaging/copyright licenses Loja.txt)
 loja_install_file(/usr/share/doc/qt6-base-dev/copyright licenses Qt-copyright.txt)
 loja_install_file(/usr/share/common-licenses/LGPL-3 licenses LGPL-3.txt)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The logic tests as Windows programs under Wine, on the toolkit's offscreen
 # platform: the mask rules alone (tst_mask_logic) and the masked and the plain
-# field (tst_mask_edit).
+# field (tst_mask_edit), and the plain field against the toolkit's own line edit
+# (tst_plain_versus_stock).
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The DLLs and plugins of the Qt for Windows they were built against, and the
@@ -21,7 +22,7 @@ unset DISPLAY
 win_end_wine
 trap win_end_wine EXIT
 
-for t in tests/mask/tst_mask_logic tests/mask/tst_mask_edit; do
+for t in tests/mask/tst_mask_logic tests/mask/tst_mask_edit tests/plain/tst_plain_versus_stock; do
   e2e_step "$(basename "$t") under Wine"
   started=$(date +%s%N)
   log=$E2E_OUT/$E2E_NAME-$(basename "$t").log
