@@ -207,16 +207,16 @@ void TMaskEdit::ShowPlain(bool painting)
             oldFrom = std::max<qsizetype>(0, std::min(oldFrom, there - margin));
         else
             oldTo = std::min(n, std::max(oldTo, there + margin));
-        const qsizetype near = std::clamp(there, oldFrom, oldTo);
-        const qsizetype span = std::abs(there - near);
+        const qsizetype nearest = std::clamp(there, oldFrom, oldTo);
+        const qsizetype span = std::abs(there - nearest);
         if (kept && oldFrom < oldTo && oldTo - oldFrom <= 4 * kStretch && span <= 4 * kStretch) {
             setText(all.mid(oldFrom, oldTo - oldFrom));
-            const qreal before = d->control->cursorToX(int(near - oldFrom));
+            const qreal before = d->control->cursorToX(int(nearest - oldFrom));
             setText(all.mid(start, end - start));
             const qreal after = d->control->cursorToX(int(there - start));
             qreal between = 0;
             if (span > 0) {
-                const qsizetype from = std::min(near, there);
+                const qsizetype from = std::min(nearest, there);
                 QTextLayout layout(m_plain.DisplayText(from, span), font());
                 QTextOption option = layout.textOption();
                 option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
@@ -225,7 +225,7 @@ void TMaskEdit::ShowPlain(bool painting)
                 layout.beginLayout();
                 const QTextLine line = layout.createLine();
                 layout.endLayout();
-                between = line.cursorToX(int(near - from)) - line.cursorToX(int(there - from));
+                between = line.cursorToX(int(nearest - from)) - line.cursorToX(int(there - from));
             }
             const qreal shift = after - before + between + m_scrollRemainder;
             int h = hscroll + qRound(shift);
