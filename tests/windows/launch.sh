@@ -122,5 +122,17 @@ e2e_wait_active "Menu Principal"
 E2E_MAIN=$E2E_WIN
 menu alt+f Down Return
 e2e_wait_active "Consultas de Funcionários"
-end_with wineboot --end-session
+# (Wine's loader, on a heavily loaded machine, has failed once to start its
+# own wineboot.exe, "ShellExecuteEx failed": it is asked again while the
+# program still runs.)
+end_session() {
+  local tries
+  for tries in 1 2 3; do
+    wineboot --end-session && return
+    kill -0 "$E2E_PID" 2>/dev/null || return 0
+    echo "   (wineboot did not start; again)"
+    sleep 1
+  done
+}
+end_with end_session
 e2e_end
