@@ -117,9 +117,9 @@ int main(int argc, char** argv)
         // A plain field takes the whole text: fewer runs for the big ones.
         const int n = size > 1024 * 1024 ? std::min(runs, 3) : size > 1024 ? std::min(runs, 7) : runs;
         rows.push_back({"plain field", size, n, TimeWidgetPaste(plain, MakeText(size), n)});
-        if (plain->text().size() != size)
+        if (plain->Text().size() != size)
             std::fprintf(stderr, "plain field holds %lld characters, not %lld\n",
-                         static_cast<long long>(plain->text().size()), static_cast<long long>(size));
+                         static_cast<long long>(plain->Text().size()), static_cast<long long>(size));
     }
 
     std::printf("%-18s %12s %6s %14s\n", "paste into", "characters", "runs", "median (us)");
