@@ -205,6 +205,20 @@ bool TPlainText::DisplaySpace(qsizetype pos) const
 // ---------------------------------------------------------------------------
 // Where the caret can stand
 
+// Where a stretch reaching `reach` characters back from `pos` starts: at a
+// character after which nothing earlier matters, looked for at most four
+// reaches further back, else there.
+qsizetype TPlainText::StretchStart(qsizetype pos, qsizetype reach) const
+{
+    qsizetype from = std::max<qsizetype>(0, pos - reach);
+    const qsizetype floor = std::max<qsizetype>(0, from - 4 * reach);
+    while (from > floor && !StartsAfresh(m_text.at(from).unicode()))
+        --from;
+    if (from > 0 && !StartsAfresh(m_text.at(from).unicode()))
+        from = floor;
+    return from;
+}
+
 // The text's clusters are found by the same text layout the line edit uses,
 // over a stretch around the position: from a character after which nothing
 // earlier matters, to far enough on that the answer lies inside the stretch.
@@ -214,12 +228,7 @@ qsizetype TPlainText::NextCursorPosition(qsizetype pos) const
     if (pos < 0 || pos >= n)
         return pos;
     for (qsizetype reach = 64;; reach *= 2) {
-        qsizetype from = std::max<qsizetype>(0, pos - reach);
-        const qsizetype floor = std::max<qsizetype>(0, from - 4 * reach);
-        while (from > floor && !StartsAfresh(m_text.at(from).unicode()))
-            --from;
-        if (from > 0 && !StartsAfresh(m_text.at(from).unicode()))
-            from = floor;
+        const qsizetype from = StretchStart(pos, reach);
         const qsizetype to = std::min(n, pos + reach);
         QTextLayout layout(DisplayText(from, to - from));
         const qsizetype next = from + layout.nextCursorPosition(int(pos - from));
@@ -234,12 +243,7 @@ qsizetype TPlainText::PreviousCursorPosition(qsizetype pos) const
     if (pos <= 0 || pos > n)
         return pos;
     for (qsizetype reach = 64;; reach *= 2) {
-        qsizetype from = std::max<qsizetype>(0, pos - reach);
-        const qsizetype floor = std::max<qsizetype>(0, from - 4 * reach);
-        while (from > floor && !StartsAfresh(m_text.at(from).unicode()))
-            --from;
-        if (from > 0 && !StartsAfresh(m_text.at(from).unicode()))
-            from = floor;
+        const qsizetype from = StretchStart(pos, reach);
         const qsizetype to = std::min(n, pos + 2);
         QTextLayout layout(DisplayText(from, to - from));
         const qsizetype previous = from + layout.previousCursorPosition(int(pos - from));

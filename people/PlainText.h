@@ -134,6 +134,9 @@ public:
     size_t HistoryRuns() const { return m_history.size(); }
 
 private:
+    // Where a stretch of text laid out to find a caret place near `pos` starts.
+    qsizetype StretchStart(qsizetype pos, qsizetype reach) const;
+
     // The line edit's kinds of undo record, in its order (the order matters:
     // undo and redo group records by comparing kinds).
     enum class Kind : quint8 { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
