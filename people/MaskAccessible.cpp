@@ -1,6 +1,7 @@
 #include "MaskAccessible.h"
 
 #include "MaskEdit.h"
+#include "PlainAccessible.h"
 
 #include <QtGui/private/qaccessiblecache_p.h>
 
@@ -54,12 +55,20 @@ void FilterEvent(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(first);
 }
 
+// A field is read through the interface of its kind: a masked one through
+// this one, a plain one as a line edit (PlainAccessible.cpp). Which one is
+// settled when a screen reader is first told of the field (KindChanged()
+// drops it when the mask comes or goes).
 QAccessibleInterface* Factory(const QString& key, QObject* object)
 {
-    if (key == QLatin1String("TMaskEdit"))
-        if (TMaskEdit* field = MaskedField(object))
-            return new TMaskAccessible(field);
-    return nullptr;
+    if (key != QLatin1String("TMaskEdit"))
+        return nullptr;
+    auto* field = qobject_cast<TMaskEdit*>(object);
+    if (!field)
+        return nullptr;
+    if (field->IsMasked())
+        return new TMaskAccessible(field);
+    return new TPlainEditAccessible(field);
 }
 
 void Send(QAccessibleEvent& event)
@@ -392,13 +401,8 @@ void TMaskAccessible::deleteText(int startOffset, int endOffset)
 {
     if (endOffset <= startOffset)
         return;
-    TMaskEdit* field = Field();
-    TMaskRules& mask = field->m_mask;
-    mask.HighlightAt(std::clamp(startOffset, 0, mask.Length()));
-    if (endOffset - startOffset > 1)
-        mask.ExtendTo(std::clamp(endOffset - 1, 0, mask.Length()));
-    mask.Press(TMaskRules::Key::Delete);
-    field->ShowState();
+    MarkForEdit(startOffset, endOffset).Press(TMaskRules::Key::Delete);
+    Field()->ShowState();
 }
 
 void TMaskAccessible::insertText(int offset, const QString& text)
@@ -412,11 +416,15 @@ void TMaskAccessible::insertText(int offset, const QString& text)
 
 void TMaskAccessible::replaceText(int startOffset, int endOffset, const QString& text)
 {
-    TMaskEdit* field = Field();
-    TMaskRules& mask = field->m_mask;
+    MarkForEdit(startOffset, endOffset).Paste(text);
+    Field()->ShowState();
+}
+
+TMaskRules& TMaskAccessible::MarkForEdit(int startOffset, int endOffset)
+{
+    TMaskRules& mask = Field()->m_mask;
     mask.HighlightAt(std::clamp(startOffset, 0, mask.Length()));
     if (endOffset - startOffset > 1)
         mask.ExtendTo(std::clamp(endOffset - 1, 0, mask.Length()));
-    mask.Paste(text);
-    field->ShowState();
+    return mask;
 }

@@ -32,8 +32,9 @@ class TMaskAccessible : public QAccessibleWidget,
 public:
     explicit TMaskAccessible(TMaskEdit* field);
 
-    // Installs the interface's factory and the filter of the line edit's own
-    // events; once, from the first masked field's construction.
+    // Installs the fields' factory (this interface for a masked field, a plain
+    // field's for one without a mask) and the filter of the line edit's own
+    // events; once, from the first field's construction.
     static void Register();
     // The field showed a new state: sends the events for what changed.
     static void Changed(TMaskEdit* field);
@@ -85,6 +86,9 @@ private:
     void Tell();
     // Puts the mask's highlight on [start, end) (a caret when empty) and shows it.
     void Highlight(int start, int end);
+    // Highlights [startOffset, endOffset) as an editing call finds it, for the
+    // key or paste that follows; the field is not shown yet.
+    TMaskRules& MarkForEdit(int startOffset, int endOffset);
 
     Told m_told;
 };

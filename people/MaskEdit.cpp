@@ -1,7 +1,6 @@
 #include "MaskEdit.h"
 
 #include "MaskAccessible.h"
-#include "PlainAccessible.h"
 #include "platform/Clipboard.h"
 
 #include <QApplication>
@@ -34,7 +33,6 @@ TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent)
     // a masked one through another; which one a field gets is settled when a
     // screen reader is first told of it, so nothing changes in the line edit
     // before the mask is known.
-    TPlainEditAccessible::Install();
     TMaskAccessible::Register();
     m_plain.SetObserver(this);
     // No control of the program accepts drops.

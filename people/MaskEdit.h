@@ -154,7 +154,7 @@ private:
     // Brings the line edit up to date; `painting` when it is about to be
     // painted (a stretch that is due is taken then).
     void ShowPlain(bool painting = false);
-    bool PlainKey(QKeyEvent* event);
+    void PlainKey(QKeyEvent* event);
     void PlainInputMethod(QInputMethodEvent* event);
     void PlainPaste(QClipboard::Mode mode);
     void PlainCopy(QClipboard::Mode mode) const;

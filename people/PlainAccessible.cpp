@@ -6,14 +6,6 @@
 
 namespace {
 
-QAccessibleInterface* PlainFieldFactory(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("TMaskEdit"))
-        return nullptr;
-    auto* field = qobject_cast<TMaskEdit*>(object);
-    return field && !field->IsMasked() ? new TPlainEditAccessible(field) : nullptr;
-}
-
 // A text this long is looked through whole for a character, word or sentence,
 // as the toolkit does; in a longer one only around the offset asked about.
 constexpr int kWholeSearch = 64 * 1024;
@@ -94,15 +86,6 @@ TPlainEditAccessible::TPlainEditAccessible(TMaskEdit* field) : QAccessibleWidget
 {
     addControllingSignal(QStringLiteral("textChanged(const QString&)"));
     addControllingSignal(QStringLiteral("returnPressed()"));
-}
-
-void TPlainEditAccessible::Install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&PlainFieldFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 TMaskEdit* TPlainEditAccessible::Field() const

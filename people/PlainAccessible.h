@@ -3,8 +3,8 @@
 // it is. The line edit underneath shows only a stretch of a long text, so its
 // own interface would report that stretch.
 //
-// Registered for plain fields only; a masked field is read through an
-// interface of its own.
+// Given to plain fields only (by the fields' factory, MaskAccessible.cpp); a
+// masked field is read through an interface of its own.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -16,9 +16,6 @@ class TPlainEditAccessible : public QAccessibleWidget,
                              public QAccessibleEditableTextInterface {
 public:
     explicit TPlainEditAccessible(TMaskEdit* field);
-
-    // Installs the factory that gives plain fields this interface (once).
-    static void Install();
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;

@@ -366,7 +366,7 @@ void TMaskEdit::CommitComposition()
 // ---------------------------------------------------------------------------
 // Keyboard
 
-bool TMaskEdit::PlainKey(QKeyEvent* event)
+void TMaskEdit::PlainKey(QKeyEvent* event)
 {
     TPlainText& t = m_plain;
     const QString text = event->text();
@@ -374,7 +374,7 @@ bool TMaskEdit::PlainKey(QKeyEvent* event)
     // never typing.
     if ((event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !text.isEmpty() && text.at(0).isPrint()) {
         event->ignore();
-        return false;
+        return;
     }
 
     if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
@@ -385,7 +385,7 @@ bool TMaskEdit::PlainKey(QKeyEvent* event)
         emit returnPressed();
         emit editingFinished();
         event->ignore();
-        return false;
+        return;
     }
 
     const bool ltr = !t.RightToLeft() || t.Length() == 0;
@@ -481,7 +481,7 @@ bool TMaskEdit::PlainKey(QKeyEvent* event)
         event->accept();
     } else if (unknown) {
         event->ignore();
-        return false;
+        return;
     } else {
         // Whatever is highlighted now is the window system's selection.
         if (SupportsSelection())
@@ -490,7 +490,6 @@ bool TMaskEdit::PlainKey(QKeyEvent* event)
     }
     ShowPlain();
     QLineEditPrivate::get(this)->control->updateCursorBlinking();
-    return true;
 }
 
 // ---------------------------------------------------------------------------

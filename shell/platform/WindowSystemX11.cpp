@@ -105,15 +105,7 @@ public:
     // Asks the window manager to leave the window off the task bar. (It is not
     // made transient for the main window: window managers then minimise the
     // main window together with it.)
-    void SecondaryWindowShown(QWidget* window) override
-    {
-        xcb_client_message_event_t event = Message(window, m_state);
-        event.data.data32[0] = kStateAdd;
-        event.data.data32[1] = m_skipTaskbar;
-        event.data.data32[3] = 1; // asked by the application
-        SendToRoot(event);
-        xcb_flush(m_connection);
-    }
+    void SecondaryWindowShown(QWidget* window) override { ChangeState(window, kStateAdd, m_skipTaskbar, 0); }
 
     void Blocked(QWidget* window, bool blocked) override
     {
@@ -263,15 +255,38 @@ private:
         std::optional<QRect> geometry;
     };
 
+    // Looks at a window once the events that changed it are all in: a check
+    // asked for several times before it runs is made once.
+    class LaterCheck : public QObject {
+    public:
+        explicit LaterCheck(QObject* parent) : QObject(parent) {}
+
+    protected:
+        void CheckSoon()
+        {
+            if (m_due)
+                return;
+            m_due = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_due = false;
+                Check();
+            }, Qt::QueuedConnection);
+        }
+        virtual void Check() = 0;
+
+    private:
+        bool m_due = false;
+    };
+
     // Keeps a fixed-size window that can be maximised at its size while it is
     // not maximised in any way: each step of a drag of its frame is undone as
     // it comes, and the frame keeps its place. Maximised one way only, the
     // window is left so, and closed so it reopens so, its normal place and size
     // kept for when it is restored (as the toolkit does for the full
     // maximise).
-    class FixedSizeKeeper : public QObject {
+    class FixedSizeKeeper : public LaterCheck {
     public:
-        FixedSizeKeeper(X11WindowSystem& system, QWidget* window) : QObject(window), m_system(system), m_window(window)
+        FixedSizeKeeper(X11WindowSystem& system, QWidget* window) : LaterCheck(window), m_system(system), m_window(window)
         {
             window->installEventFilter(this);
         }
@@ -282,13 +297,8 @@ private:
             switch (event->type()) {
             case QEvent::Move:
             case QEvent::Resize:
-                if (!m_checking && w->isVisible()) {
-                    m_checking = true;
-                    QMetaObject::invokeMethod(this, [this] {
-                        m_checking = false;
-                        Check();
-                    }, Qt::QueuedConnection);
-                }
+                if (w->isVisible())
+                    CheckSoon();
                 break;
             case QEvent::Close: {
                 const uint8_t ways = m_system.MaximisedWays(IdOf(w));
@@ -325,7 +335,7 @@ private:
         // The window system's own account is asked: the toolkit learns a
         // frame's moves from the window manager's notices, which may come after
         // the resize that went with them.
-        void Check()
+        void Check() override
         {
             QWidget* w = m_window;
             const xcb_window_t id = IdOf(w);
@@ -363,7 +373,6 @@ private:
         // The ways the window was maximised when closed, short of the full
         // maximise that the toolkit keeps itself.
         uint8_t m_reopenWays = 0;
-        bool m_checking = false;
         int m_unfitChecks = 0;
     };
 
@@ -373,10 +382,10 @@ private:
     // its desktop. Whatever the window manager changes of that, at anyone's
     // request, is asked back; the place and size once the state is back, as
     // the state brings its own geometry. Minimising stays free.
-    class BlockedKeeper : public QObject {
+    class BlockedKeeper : public LaterCheck {
     public:
         BlockedKeeper(X11WindowSystem& system, QWidget* window, const Facts& facts)
-            : QObject(window), m_system(system), m_window(window),
+            : LaterCheck(window), m_system(system), m_window(window),
               m_geometry(facts.geometry.value_or(window->geometry())), m_states(system.Kept(facts.states)),
               m_desktop(facts.desktop)
         {
@@ -391,19 +400,10 @@ private:
         }
 
         // The window manager changed something of the window.
-        void Changed()
-        {
-            if (m_checking)
-                return;
-            m_checking = true;
-            QMetaObject::invokeMethod(this, [this] {
-                m_checking = false;
-                Check();
-            }, Qt::QueuedConnection);
-        }
+        void Changed() { CheckSoon(); }
 
     private:
-        void Check()
+        void Check() override
         {
             QWidget* w = m_window;
             const xcb_window_t id = IdOf(w);
@@ -442,7 +442,6 @@ private:
         QRect m_geometry;
         QList<uint32_t> m_states;
         std::optional<uint32_t> m_desktop;
-        bool m_checking = false;
     };
 
     // A button pressed in one of the program's windows.
