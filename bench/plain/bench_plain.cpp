@@ -100,12 +100,13 @@ QLineEdit* MakeField(const std::string& kind, QWidget* parent)
     return e;
 }
 
-void Clear(QLineEdit* field)
+// Sets the field's text as the program sets it (or clears it, empty).
+void SetText(QLineEdit* field, const QString& text)
 {
     if (auto* f = qobject_cast<TMaskEdit*>(field))
-        f->SetText(QString());
+        f->SetText(text);
     else
-        field->setText(QString());
+        field->setText(text);
 }
 
 void Key(QLineEdit* field, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {})
@@ -211,14 +212,11 @@ int Child(const std::string& kind, const std::string& measure, int mb)
             Paste(field);
             field->repaint();
         }
-        Clear(field);
+        SetText(field, QString());
         Run(100);
         std::printf("RESULT %.1f %.1f %.1f\n", StatusMiB("VmRSS:") - start, StatusMiB("VmHWM:") - start, start);
     } else if (measure == "short") {
-        if (auto* f = qobject_cast<TMaskEdit*>(field))
-            f->SetText(MakeText(100));
-        else
-            field->setText(MakeText(100));
+        SetText(field, MakeText(100));
         Run(100);
         const std::vector<double> ms = TypeShort(field, 4000);
         std::printf("RESULT %.5f\n", bench::Median(ms));
@@ -285,9 +283,11 @@ int main(int argc, char** argv)
     const double shortLoja = bench::Median(shortLojas), shortQt = bench::Median(shortQts);
     std::printf("One key in a field of 100 characters, repaint included: loja %.1f us, Qt's line edit %.1f us, ratio %.3f\n",
                 shortLoja * 1e3, shortQt * 1e3, shortLoja / shortQt);
-    std::printf("TABLE|One key typed into a plain field of 100 characters, repaint included (against QLineEdit)|%.1f us|%.1f us|%.3f ×|≤ 1.10 ×|%s\n",
-                shortLoja * 1e3, shortQt * 1e3, shortLoja / shortQt, shortLoja / shortQt <= 1.1 ? "met" : "missed");
-    std::fflush(stdout);
+    char loja[32], qt[32];
+    std::snprintf(loja, sizeof loja, "%.1f us", shortLoja * 1e3);
+    std::snprintf(qt, sizeof qt, "%.1f us", shortQt * 1e3);
+    bench::TableRow("One key typed into a plain field of 100 characters, repaint included (against QLineEdit)", loja, qt,
+                    shortLoja / shortQt, 1.1);
 
     // The cost of a caret blinking over an empty field, and over Hebrew text.
     std::printf("loja, idle with an empty field: %.2f %% of a core\n", Measure("loja", "idle", 0)[0] / 10.0);

@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "MaskAccessible.h"
 #include "MaskEdit.h"
+#include "Masks.h"
 
 #include <QAccessible>
 #include <QtTest>
@@ -15,11 +16,6 @@
 #include <qpa/qplatformintegration.h>
 
 namespace {
-
-const QString kDate = QStringLiteral("99/99/9999;1;_");
-const QString kRG = QStringLiteral("9.999.999;1;_");
-const QString kCPF = QStringLiteral("999 999 999 99;1;_");
-const QString kPhone = QStringLiteral("(999) 999 - 9999;1;_");
 
 // The text events that reached the platform, one a line:
 //   "update AT 'REMOVED' 'INSERTED'", "insert AT 'TEXT'", "remove AT 'TEXT'",

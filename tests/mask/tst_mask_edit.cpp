@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Forms.h"
 #include "MaskEdit.h"
+#include "Masks.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -15,11 +16,6 @@
 #include <limits>
 
 namespace {
-
-const QString kDate = QStringLiteral("99/99/9999;1;_");
-const QString kRG = QStringLiteral("9.999.999;1;_");
-const QString kCPF = QStringLiteral("999 999 999 99;1;_");
-const QString kPhone = QStringLiteral("(999) 999 - 9999;1;_");
 
 // A window of fields in one column, in tab order from the top.
 class TMaskForm : public TForm {

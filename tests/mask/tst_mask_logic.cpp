@@ -3,17 +3,9 @@
 // and checks the display, the highlight and the beeps.
 #include "MaskRules.h"
 #include "MaskScript.h"
+#include "Masks.h"
 
 #include <QtTest>
-
-namespace {
-
-const QString kDate = QStringLiteral("99/99/9999;1;_");
-const QString kRG = QStringLiteral("9.999.999;1;_");
-const QString kCPF = QStringLiteral("999 999 999 99;1;_");
-const QString kPhone = QStringLiteral("(999) 999 - 9999;1;_");
-
-} // namespace
 
 class TestMaskLogic : public QObject {
     Q_OBJECT

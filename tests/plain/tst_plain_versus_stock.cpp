@@ -9,8 +9,8 @@
 // scheme, no selection of the window system) and on an X display (the X11
 // scheme, and the primary selection), see CMakeLists.txt.
 //
-// Deliberate differences, not compared (each has a row of its own in
-// deliberateDifferences()):
+// Deliberate differences, not compared (deliberateDifferences() shows the
+// first two):
 //   - Alt (or Meta) with a character belongs to the window's buttons: the field
 //     never types it; the stock box does.
 //   - No length limit: the stock box stops at 32,767 characters; here it is
@@ -170,25 +170,21 @@ QString Mixed(QRandomGenerator& random, qsizetype length, Way way = Way::Both)
     return s;
 }
 
+// `unit` repeated to `length` characters.
+QString Repeated(const QString& unit, qsizetype length)
+{
+    return unit.repeated(length / unit.size() + 1).left(length);
+}
+
 // Names and words, as a text pasted by mistake might be.
 QString Words(qsizetype length)
 {
-    const QString unit = QStringLiteral("Maria da Silva, Rua das Flores 12; ");
-    QString s;
-    while (s.size() < length)
-        s += unit;
-    s.truncate(length);
-    return s;
+    return Repeated(QStringLiteral("Maria da Silva, Rua das Flores 12; "), length);
 }
 
 QString Hebrew(qsizetype length)
 {
-    const QString unit = QStringLiteral("\u05de\u05e8\u05d9\u05d4 \u05db\u05d4\u05df, \u05e8\u05d7\u05d5\u05d1 12; ");
-    QString s;
-    while (s.size() < length)
-        s += unit;
-    s.truncate(length);
-    return s;
+    return Repeated(QStringLiteral("\u05de\u05e8\u05d9\u05d4 \u05db\u05d4\u05df, \u05e8\u05d7\u05d5\u05d1 12; "), length);
 }
 
 struct Key {
@@ -387,16 +383,14 @@ private:
             s.selectionStart = p.HasSelection() ? int(p.SelStart()) : -1;
             s.selected = p.SelectedText();
         }
-        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(e);
-        if (QAccessibleTextInterface* t = reader ? reader->textInterface() : nullptr) {
+        if (QAccessibleTextInterface* t = Reader(e)) {
             s.readerLength = t->characterCount();
             s.readerText = t->text(0, s.readerLength);
             s.readerCaret = t->cursorPosition();
             s.readerSelections = t->selectionCount();
             t->selection(0, &s.readerSelectionStart, &s.readerSelectionEnd);
         }
-        std::unique_ptr<QMenu> menu(e == stock ? stock->createStandardContextMenu() : field->CreateContextMenu());
-        s.menu = DescribeMenu(menu.get());
+        s.menu = DescribeMenu(MenuOf(e).get());
         s.caretX = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
         s.told = told.value(e);
         told[e].clear();
@@ -419,7 +413,7 @@ private:
                 Differ(what, x, y);
         };
         same(QStringLiteral("text"), a.text, b.text);
-        // The stock box's known faults (see deliberateDifferences()): after
+        // The stock box's known faults: after
         // some redos it holds its caret past the end of its text, or a
         // highlight from before the start of it; a click left of right-to-left
         // text ending in spaces highlights past its end (or, double-clicked,
@@ -471,9 +465,6 @@ private:
     // ------------------------------------------------------------------
     // Doing the same to both
 
-    // The point in the middle of the n-th stretch of pixels over which a
-    // click lands at one place in the stock box (at least 3 pixels wide, so
-    // that a view rounded one pixel apart lands at the same place).
     // The middle of the stock box's run of pixels that take the caret to the
     // same place as the given point, or of the nearest run wide enough: the
     // two views are less than a pixel apart, so two pixels in from either
@@ -566,6 +557,12 @@ private:
     {
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(e);
         return i ? i->textInterface() : nullptr;
+    }
+
+    // The context menu of one of the two boxes, as it would open now.
+    std::unique_ptr<QMenu> MenuOf(QLineEdit* e) const
+    {
+        return std::unique_ptr<QMenu>(e == stock ? stock->createStandardContextMenu() : field->CreateContextMenu());
     }
 
     static QAccessibleEditableTextInterface* Editor(QLineEdit* e)
@@ -662,7 +659,7 @@ private:
             Mouse(e, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, settled);
             Mouse(e, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, settled);
         } else if (verb == QLatin1String("menu")) {
-            std::unique_ptr<QMenu> menu(e == stock ? stock->createStandardContextMenu() : field->CreateContextMenu());
+            const std::unique_ptr<QMenu> menu = MenuOf(e);
             const QList<QAction*> commands = Commands(menu.get());
             if (QAction* a = commands.value(arg.toInt()); a && a->isEnabled())
                 a->trigger();
@@ -997,7 +994,8 @@ private slots:
         // LOJA_PLAIN_COUNT=1: every life runs, and those that differ are counted.
         const bool countOnly = qEnvironmentVariableIsSet("LOJA_PLAIN_COUNT");
         int differing = 0;
-        const int lives = qEnvironmentVariableIntValue("LOJA_PLAIN_LIVES") > 0 ? qEnvironmentVariableIntValue("LOJA_PLAIN_LIVES") : 40;
+        const int givenLives = qEnvironmentVariableIntValue("LOJA_PLAIN_LIVES");
+        const int lives = givenLives > 0 ? givenLives : 40;
         for (int life = 0; life < lives; ++life) {
             // Most lives short; some long, beyond where the field shows a
             // stretch: written one way, or both ways (where the stretch's own

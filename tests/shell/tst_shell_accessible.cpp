@@ -1,7 +1,6 @@
 // What a screen reader learns of the windows and glyph buttons: the main window
 // is a frame and every other window a dialog; a button's "Press" action carries
 // its access key, and pressing it through accessibility clicks it.
-#include "Accessible.h"
 #include "TestForms.h"
 
 #include <QAccessible>

@@ -18,8 +18,6 @@
 //   wintool icons FILE             how many icons the file holds
 //   wintool metrics                the screen's size and the width of a
 //                                  resizable frame's border
-//   wintool intl                   tells every window that the regional
-//                                  settings changed, as the Control Panel does
 #include <windows.h>
 #include <shlobj.h>
 #include <shellapi.h>
@@ -252,14 +250,6 @@ int Metrics()
     return 0;
 }
 
-int RegionalSettingsChanged()
-{
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                        5000, &ignored);
-    return 0;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -278,8 +268,6 @@ int wmain(int argc, wchar_t** argv)
         return Icons(argv[2]);
     if (argc == 2 && wcscmp(argv[1], L"metrics") == 0)
         return Metrics();
-    if (argc == 2 && wcscmp(argv[1], L"intl") == 0)
-        return RegionalSettingsChanged();
-    std::fprintf(stderr, "usage: wintool launch STATE PROGRAM | windows NAME | close TITLE | shortcut FILE | version FILE | icons FILE | metrics | intl\n");
+    std::fprintf(stderr, "usage: wintool launch STATE PROGRAM | windows NAME | close TITLE | shortcut FILE | version FILE | icons FILE | metrics\n");
     return 2;
 }
