@@ -10,8 +10,6 @@ title="Cadastro de Produtos"
 
 desktop_of() { xprop -id "$1" -notype _NET_WM_DESKTOP 2>/dev/null | sed -n 's/.*= //p'; }
 current_desktop() { xprop -root -notype _NET_CURRENT_DESKTOP | sed -n 's/.*= //p'; }
-frame_of() { e2e_geometry "$1"; E2E_TEXT="${E2E_FW}x$E2E_FH+$E2E_FX+$E2E_FY"; }
-frame_is() { frame_of "$1"; [ "$E2E_TEXT" = "$2" ]; }
 desktop_is() { [ "$(desktop_of "$1")" = "$2" ]; }
 state_is() { [ "$(e2e_net_wm_state "$1")" = "$2" ]; }
 modal_back() { desktop_is "$modal" "$(current_desktop)" && e2e_viewable "$modal" && e2e_is_active "$title"; }
@@ -40,7 +38,7 @@ check_tries() {
   e2e_quiet_period "the blocking"
   state=$(e2e_net_wm_state "$E2E_MAIN")
   desktop=$(desktop_of "$E2E_MAIN")
-  frame_of "$E2E_MAIN"
+  e2e_frame "$E2E_MAIN"
   frame=$E2E_TEXT
   for entry in "${tries[@]}"; do
     IFS='|' read -r what request <<<"$entry"
@@ -51,7 +49,7 @@ check_tries() {
       e2e_fail "the state of \"Menu Principal\" is now \"$(e2e_net_wm_state "$E2E_MAIN")\", not \"$state\""
     e2e_within "$E2E_LIMIT" desktop_is "$E2E_MAIN" "$desktop" ||
       e2e_fail "\"Menu Principal\" is now on the desktop $(desktop_of "$E2E_MAIN"), not $desktop"
-    e2e_within "$E2E_LIMIT" frame_is "$E2E_MAIN" "$frame" ||
+    e2e_within "$E2E_LIMIT" e2e_frame_is "$E2E_MAIN" "$frame" ||
       e2e_fail "the frame of \"Menu Principal\" is now $E2E_TEXT, not $frame"
     e2e_viewable "$E2E_MAIN" || e2e_fail "\"Menu Principal\" is not on screen"
   done

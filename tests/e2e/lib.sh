@@ -287,6 +287,21 @@ e2e_wait_active() {
     e2e_fail "the window \"$1\" was not active within $E2E_LIMIT s (active: \"$(e2e_active_title)\")"
 }
 
+# With no window manager nobody names an active window: the keyboard focus
+# says where keys go.
+e2e_focused_title() {
+  xdotool getwindowfocus getwindowname 2>/dev/null
+}
+
+e2e_is_focused() {
+  [ "$(e2e_focused_title)" = "$1" ]
+}
+
+e2e_wait_focused() {
+  e2e_within "$E2E_LIMIT" e2e_is_focused "$1" ||
+    e2e_fail "\"$1\" did not get the keyboard within $E2E_LIMIT s (it is with \"$(e2e_focused_title)\")"
+}
+
 # Sets E2E_X E2E_Y E2E_W E2E_H to a window's client area (absolute position and
 # size), and E2E_FX E2E_FY E2E_FW E2E_FH to its frame's, from the window
 # manager's frame extents.
@@ -309,6 +324,19 @@ e2e_geometry() {
 e2e_frame_at() {
   e2e_geometry "$1"
   [ "$E2E_FX,$E2E_FY" = "$2" ]
+}
+
+# e2e_frame WINDOW: sets E2E_TEXT to the window's frame as WxH+X+Y.
+e2e_frame() {
+  e2e_geometry "$1"
+  E2E_TEXT="${E2E_FW}x$E2E_FH+$E2E_FX+$E2E_FY"
+}
+
+# e2e_frame_is WINDOW WxH+X+Y: whether the window's frame is that (E2E_TEXT
+# is left at what it is).
+e2e_frame_is() {
+  e2e_frame "$1"
+  [ "$E2E_TEXT" = "$2" ]
 }
 
 # e2e_wm_state WINDOW: Normal, Iconic or Withdrawn.

@@ -20,8 +20,6 @@ maximised_as() {
     none) [[ $state != *_NET_WM_STATE_MAXIMIZED* ]] ;;
   esac
 }
-frame_of() { e2e_geometry "$1"; E2E_TEXT="${E2E_FW}x$E2E_FH+$E2E_FX+$E2E_FY"; }
-frame_is() { frame_of "$1"; [ "$E2E_TEXT" = "$2" ]; }
 # add,maximized_vert,maximized_horz or add,maximized_vert
 maximise_request() {
   case $1 in
@@ -34,7 +32,7 @@ maximise_request() {
 # its frame FRAME.
 expect_kept() {
   maximised_as "$1" "$3" || e2e_fail "\"$2\" $5 is not maximised $3: $(e2e_net_wm_state "$1")"
-  frame_is "$1" "$4" || e2e_fail "\"$2\" $5 has the frame $E2E_TEXT, not $4"
+  e2e_frame_is "$1" "$4" || e2e_fail "\"$2\" $5 has the frame $E2E_TEXT, not $4"
 }
 
 # check WINDOW TITLE HOW OPEN_KEYS MODAL_TITLE: maximises the window, blocks it
@@ -42,14 +40,14 @@ expect_kept() {
 # blocked, closes the modal window, and restores the window.
 check() {
   local w=$1 title=$2 how=$3 keys=$4 modal=$5 normal maxed
-  frame_of "$w"
+  e2e_frame "$w"
   normal=$E2E_TEXT
 
   e2e_step "\"$title\" maximised $how"
   wmctrl -i -r "$w" -b "add,$(maximise_request "$how")"
   e2e_wait_until "\"$title\" maximised $how" maximised_as "$w" "$how"
   e2e_quiet_period "the maximising"
-  frame_of "$w"
+  e2e_frame "$w"
   maxed=$E2E_TEXT
 
   e2e_step "\"$title\" maximised $how stays so while \"$modal\" blocks it"
@@ -67,7 +65,7 @@ check() {
   wmctrl -i -r "$w" -b remove,maximized_vert,maximized_horz
   e2e_quiet_period "the request"
   e2e_within "$E2E_LIMIT" maximised_as "$w" "$how" || e2e_fail "\"$title\" is no longer maximised $how"
-  e2e_within "$E2E_LIMIT" frame_is "$w" "$maxed" || e2e_fail "the frame of \"$title\" is now $E2E_TEXT, not $maxed"
+  e2e_within "$E2E_LIMIT" e2e_frame_is "$w" "$maxed" || e2e_fail "the frame of \"$title\" is now $E2E_TEXT, not $maxed"
   e2e_wait_active "$modal"
 
   e2e_step "\"$modal\" closed, \"$title\" is active and still maximised $how"
@@ -80,20 +78,20 @@ check() {
   e2e_step "\"$title\" restored comes back to $normal"
   wmctrl -i -r "$w" -b remove,maximized_vert,maximized_horz
   e2e_wait_until "\"$title\" restored" maximised_as "$w" none
-  e2e_within "$E2E_LIMIT" frame_is "$w" "$normal" || e2e_fail "\"$title\" restored has the frame $E2E_TEXT, not $normal"
+  e2e_within "$E2E_LIMIT" e2e_frame_is "$w" "$normal" || e2e_fail "\"$title\" restored has the frame $E2E_TEXT, not $normal"
 }
 
 # reopened HOW: the lookup window, closed maximised as HOW says,
 # reopens so, and restored it comes back to its place and size.
 reopened() {
   local how=$1 normal maxed
-  frame_of "$lookup_w"
+  e2e_frame "$lookup_w"
   normal=$E2E_TEXT
   e2e_step "\"$lookup\" closed maximised $how reopens so"
   wmctrl -i -r "$lookup_w" -b "add,$(maximise_request "$how")"
   e2e_wait_until "\"$lookup\" maximised $how" maximised_as "$lookup_w" "$how"
   e2e_quiet_period "the maximising"
-  frame_of "$lookup_w"
+  e2e_frame "$lookup_w"
   maxed=$E2E_TEXT
   xdotool key alt+F4
   e2e_wait_until "the closing of \"$lookup\"" e2e_no_client "$lookup"
@@ -101,10 +99,10 @@ reopened() {
   open_lookup
   e2e_within "$E2E_LIMIT" maximised_as "$lookup_w" "$how" ||
     e2e_fail "\"$lookup\" reopened is not maximised $how: $(e2e_net_wm_state "$lookup_w")"
-  e2e_within "$E2E_LIMIT" frame_is "$lookup_w" "$maxed" || e2e_fail "\"$lookup\" reopened has the frame $E2E_TEXT, not $maxed"
+  e2e_within "$E2E_LIMIT" e2e_frame_is "$lookup_w" "$maxed" || e2e_fail "\"$lookup\" reopened has the frame $E2E_TEXT, not $maxed"
   wmctrl -i -r "$lookup_w" -b remove,maximized_vert,maximized_horz
   e2e_wait_until "\"$lookup\" restored" maximised_as "$lookup_w" none
-  e2e_within "$E2E_LIMIT" frame_is "$lookup_w" "$normal" ||
+  e2e_within "$E2E_LIMIT" e2e_frame_is "$lookup_w" "$normal" ||
     e2e_fail "\"$lookup\" restored has the frame $E2E_TEXT, not $normal"
 }
 

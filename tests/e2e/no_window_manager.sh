@@ -4,13 +4,6 @@
 XSESSION_WM=none
 source "$(dirname "$0")/lib.sh" "$@"
 
-focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
-is_focused() { [ "$(focused_title)" = "$1" ]; }
-wait_focused() {
-  e2e_within "$E2E_LIMIT" is_focused "$1" ||
-    e2e_fail "\"$1\" did not get the keyboard within $E2E_LIMIT s (it is with \"$(focused_title)\")"
-}
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 
 e2e_begin
 e2e_step "the program starts with no window manager, its main window taking the keyboard"
@@ -18,7 +11,7 @@ e2e_step "the program starts with no window manager, its main window taking the 
 E2E_PID=$!
 e2e_wait_window "Menu Principal"
 E2E_MAIN=$E2E_WIN
-wait_focused "Menu Principal"
+e2e_wait_focused "Menu Principal"
 
 e2e_step "Alt+F4 closes \"Cadastro de Produtos\" opened from the menu"
 xdotool key alt+p
@@ -26,10 +19,10 @@ sleep 0.3
 xdotool key Return
 e2e_wait_window "Cadastro de Produtos"
 window=$E2E_WIN
-wait_focused "Cadastro de Produtos"
+e2e_wait_focused "Cadastro de Produtos"
 xdotool key alt+F4
-e2e_wait_until "the closing of \"Cadastro de Produtos\"" e2e_not viewable "$window"
-wait_focused "Menu Principal"
+e2e_wait_until "the closing of \"Cadastro de Produtos\"" e2e_not e2e_viewable "$window"
+e2e_wait_focused "Menu Principal"
 e2e_expect_running "after Alt+F4 on the modal window"
 
 e2e_step "Alt+F4 on the main window ends the program with exit code 0"

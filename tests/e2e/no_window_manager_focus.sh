@@ -7,13 +7,6 @@
 XSESSION_WM=none
 source "$(dirname "$0")/lib.sh" "$@"
 
-focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
-is_focused() { [ "$(focused_title)" = "$1" ]; }
-wait_focused() {
-  e2e_within "$E2E_LIMIT" is_focused "$1" ||
-    e2e_fail "\"$1\" did not get the keyboard within $E2E_LIMIT s (it is with \"$(focused_title)\")"
-}
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 # taken_then_click WINDOW X Y: another program takes the keyboard, and at once
 # (as a person would who clicks just then) a click lands at a point of the
 # window's client area.
@@ -32,7 +25,7 @@ e2e_begin
 E2E_PID=$!
 e2e_wait_window "Menu Principal"
 E2E_MAIN=$E2E_WIN
-wait_focused "Menu Principal"
+e2e_wait_focused "Menu Principal"
 xmessage -geometry +620+520 "outro programa" >/dev/null 2>&1 &
 E2E_CLIP_PIDS+=($!)
 e2e_wait_window xmessage
@@ -40,7 +33,7 @@ other=$E2E_WIN
 
 e2e_step "a click into the main window gives it the keyboard back from another program"
 taken_then_click_main
-wait_focused "Menu Principal"
+e2e_wait_focused "Menu Principal"
 
 e2e_step "keys reach it again: the menu opens \"Cadastro de Produtos\""
 xdotool key alt+p
@@ -48,30 +41,31 @@ sleep 0.3
 xdotool key Return
 e2e_wait_window "Cadastro de Produtos"
 window=$E2E_WIN
-wait_focused "Cadastro de Produtos"
+e2e_wait_focused "Cadastro de Produtos"
 
 e2e_step "a click into \"Cadastro de Produtos\" gives it the keyboard back; Alt+F4 closes it"
 taken_then_click "$window" 100 100
-wait_focused "Cadastro de Produtos"
+e2e_wait_focused "Cadastro de Produtos"
 xdotool key alt+F4
-e2e_wait_until "the closing of \"Cadastro de Produtos\"" e2e_not viewable "$window"
-wait_focused "Menu Principal"
+e2e_wait_until "the closing of \"Cadastro de Produtos\"" e2e_not e2e_viewable "$window"
+e2e_wait_focused "Menu Principal"
 
 e2e_step "a click into the blocked main window gives the keyboard to the modal window"
 xdotool key alt+p
 sleep 0.3
 xdotool key Return
 e2e_wait_window "Cadastro de Produtos"
-wait_focused "Cadastro de Produtos"
+window=$E2E_WIN
+e2e_wait_focused "Cadastro de Produtos"
 taken_then_click_main
-wait_focused "Cadastro de Produtos"
+e2e_wait_focused "Cadastro de Produtos"
 xdotool key alt+F4
-e2e_wait_until "the closing of \"Cadastro de Produtos\"" e2e_not viewable "$window"
-wait_focused "Menu Principal"
+e2e_wait_until "the closing of \"Cadastro de Produtos\"" e2e_not e2e_viewable "$window"
+e2e_wait_focused "Menu Principal"
 
 e2e_step "Alt+S, after the keyboard was taken and given back, ends the program with exit code 0"
 taken_then_click_main
-wait_focused "Menu Principal"
+e2e_wait_focused "Menu Principal"
 xdotool key alt+s
 e2e_wait_exit
 e2e_expect "$E2E_EXIT" 0 "the exit code"

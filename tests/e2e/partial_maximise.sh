@@ -6,14 +6,12 @@
 # to their own place and size.
 source "$(dirname "$0")/lib.sh" "$@"
 
-frame_of() { e2e_geometry "$1"; E2E_TEXT="${E2E_FW}x$E2E_FH+$E2E_FX+$E2E_FY"; }
-frame_is() { frame_of "$1"; [ "$E2E_TEXT" = "$2" ]; }
 state_has() { [[ $(e2e_net_wm_state "$1") == *"$2"* ]]; }
 unmaximised() { [[ $(e2e_net_wm_state "$1") != *_NET_WM_STATE_MAXIMIZED* ]]; }
 # The frame spans the screen (1024 x 768) vertically or horizontally, and keeps
 # its place and size the other way.
 spans() {
-  frame_of "$1"
+  e2e_frame "$1"
   case $2 in
     vert) [ "$E2E_FY,$E2E_FH,$E2E_FX,$E2E_FW" = "0,768,$3,$4" ] ;;
     horz) [ "$E2E_FX,$E2E_FW,$E2E_FY,$E2E_FH" = "0,1024,$3,$4" ] ;;
@@ -22,26 +20,29 @@ spans() {
 
 # check WINDOW TITLE: maximises the window one way at a time and restores it.
 check() {
-  local w=$1 title=$2 dir normal fx fy fw fh
-  frame_of "$w"
+  local w=$1 title=$2 dir normal fx fy fw fh at size expected
+  e2e_frame "$w"
   normal=$E2E_TEXT
   fx=$E2E_FX fy=$E2E_FY fw=$E2E_FW fh=$E2E_FH
   for dir in vert horz; do
     e2e_step "\"$title\" maximised ${dir}ically only spans the screen that way"
     wmctrl -i -r "$w" -b "add,maximized_$dir"
     e2e_wait_until "the state maximised ${dir}ically" state_has "$w" "_NET_WM_STATE_MAXIMIZED_${dir^^}"
-    e2e_quiet_period "the maximising"
+    # (The place and size the other way, and the whole frame expected.)
     if [ "$dir" = vert ]; then
-      spans "$w" vert "$fx" "$fw" || e2e_fail "the frame is $E2E_TEXT, not ${fw}x768+$fx+0"
+      at=$fx size=$fw expected="${fw}x768+$fx+0"
     else
-      spans "$w" horz "$fy" "$fh" || e2e_fail "the frame is $E2E_TEXT, not 1024x$fh+0+$fy"
+      at=$fy size=$fh expected="1024x$fh+0+$fy"
     fi
+    e2e_within "$E2E_LIMIT" spans "$w" "$dir" "$at" "$size" || e2e_fail "the frame is $E2E_TEXT, not $expected"
+    e2e_quiet_period "the maximising"
+    spans "$w" "$dir" "$at" "$size" || e2e_fail "the frame is now $E2E_TEXT, not $expected"
     e2e_step "\"$title\" restored from maximised ${dir}ically comes back to $normal"
     wmctrl -i -r "$w" -b "remove,maximized_$dir"
     e2e_wait_until "the restoring" unmaximised "$w"
-    e2e_within "$E2E_LIMIT" frame_is "$w" "$normal" || e2e_fail "the frame is $E2E_TEXT, not $normal"
+    e2e_within "$E2E_LIMIT" e2e_frame_is "$w" "$normal" || e2e_fail "the frame is $E2E_TEXT, not $normal"
     e2e_quiet_period "any late move"
-    frame_is "$w" "$normal" || e2e_fail "the frame is now $E2E_TEXT, not $normal"
+    e2e_frame_is "$w" "$normal" || e2e_fail "the frame is now $E2E_TEXT, not $normal"
   done
 }
 
